@@ -1,0 +1,72 @@
+// OS file services on Windows paths. On POSIX the paths are mapped onto the
+// host the way Wine maps them: drive Z: is the host root ("Z:\tmp\x" is
+// "/tmp/x"); other drive letters map to folders named by the environment
+// variable ORVIK_DRIVE_<LETTER> (e.g. ORVIK_DRIVE_C=/srv/c).
+#pragma once
+
+#include "platform/FileStream.h"
+
+#include <cstdint>
+#include <string>
+
+namespace orvik {
+
+// File attribute bits (the Windows values).
+constexpr uint32_t faReadOnly = 0x01;
+constexpr uint32_t faHidden = 0x02;
+constexpr uint32_t faSysFile = 0x04;
+constexpr uint32_t faVolumeId = 0x08;
+constexpr uint32_t faDirectory = 0x10;
+constexpr uint32_t faArchive = 0x20;
+constexpr uint32_t faNormal = 0x80;
+constexpr uint32_t kInvalidAttributes = 0xFFFFFFFF;
+
+enum class TDriveType { Unknown = 0, NoRootDir = 1, Removable = 2, Fixed = 3, Remote = 4, CDRom = 5, RamDisk = 6 };
+
+// The OS error code of the last failed call of this thread (GetLastError /
+// errno mapped to the nearest Windows code) and its description.
+uint32_t LastOSError();
+std::u16string SysErrorMessage(uint32_t errorCode);
+
+bool FileExists(const std::u16string& path);       // a file, not a folder
+bool DirectoryExists(const std::u16string& path);  // a folder
+uint32_t GetAttributes(const std::u16string& path);  // kInvalidAttributes on failure
+// The calls below return true on success; LastOSError() tells why not.
+bool SetAttributes(const std::u16string& path, uint32_t attributes);
+bool CreateDir(const std::u16string& path);  // one folder
+bool ForceDirectories(const std::u16string& path);  // the whole chain
+bool CopyFileTo(const std::u16string& source, const std::u16string& target, bool failIfExists);
+bool MoveFileTo(const std::u16string& source, const std::u16string& target);
+bool DeleteFileAt(const std::u16string& path);
+// Sets the last-write time only, from a DOS date-time (date in the high 16
+// bits) taken as local time. Returns 0 or the OS error code.
+uint32_t SetLastWriteDosTime(const std::u16string& path, uint32_t dosDateTime);
+// Reads the last-write time as a local DOS date-time; 0 on failure.
+uint32_t GetLastWriteDosTime(const std::u16string& path);
+// Flushes an open file to the device; false on failure.
+bool FlushHandle(TFileHandle handle);
+
+std::u16string GetCurrentDir();
+bool SetCurrentDir(const std::u16string& path);
+// Expands a relative path against the current folder (GetFullPathNameW).
+std::u16string ExpandFileName(const std::u16string& path);
+
+// The temporary folder with its final backslash (GetTempPathW).
+std::u16string TempPath();
+// A new unique name "<folder><prefix><hex>.tmp" (GetTempFileNameW with
+// unique 0): the empty file is created; empty text on failure.
+std::u16string TempFileName(const std::u16string& folder, const std::u16string& prefix);
+
+// Drive type of a root such as "C:\" (GetDriveTypeW).
+TDriveType DriveTypeOf(const std::u16string& root);
+// Bytes free for the caller on the folder's drive; -1 on failure.
+int64_t FreeBytesAvailable(const std::u16string& folder);
+
+// Full path of the running executable (GetModuleFileNameW).
+std::u16string ExecutableFileName();
+
+// Host path <-> Windows path (identity on Windows).
+std::string ToHostPath(const std::u16string& windowsPath);
+std::u16string FromHostPath(const std::string& hostPath);
+
+}  // namespace orvik
