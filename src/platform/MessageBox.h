@@ -25,6 +25,8 @@ constexpr int kIdNo = 7;
 using TMessageBoxHandler = std::function<int(const std::u16string& text, const std::u16string& caption, uint32_t flags)>;
 
 int ShowMessageBox(const std::u16string& text, const std::u16string& caption, uint32_t flags);
+// The OS's own box, whatever handler is installed.
+int SystemMessageBox(const std::u16string& text, const std::u16string& caption, uint32_t flags);
 // Installs a handler (an empty one restores the OS's); returns the previous.
 TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler handler);
 

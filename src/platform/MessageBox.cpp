@@ -1,0 +1,25 @@
+#include "platform/MessageBox.h"
+
+#include <utility>
+
+namespace orvik {
+
+namespace {
+
+TMessageBoxHandler& InstalledHandler() {
+    static TMessageBoxHandler handler;
+    return handler;
+}
+
+}  // namespace
+
+int ShowMessageBox(const std::u16string& text, const std::u16string& caption, uint32_t flags) {
+    const TMessageBoxHandler& handler = InstalledHandler();
+    return handler ? handler(text, caption, flags) : SystemMessageBox(text, caption, flags);
+}
+
+TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler handler) {
+    return std::exchange(InstalledHandler(), std::move(handler));
+}
+
+}  // namespace orvik
