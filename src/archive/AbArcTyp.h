@@ -1,0 +1,146 @@
+// The format-neutral archive object: loads the directory through its format
+// and extracts the items that match a mask list below a root folder.
+#pragma once
+
+#include "archive/AbArchiveItem.h"
+#include "archive/AbArchiveList.h"
+#include "archive/AbExcept.h"
+#include "archive/AbUtils.h"
+#include "platform/Stream.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace orvik {
+
+enum class TAbArchiveState : uint8_t { stUnusable = 0, stReady = 1, stWorking = 2 };
+
+// One-byte sets.
+enum TAbUnpackOption : uint8_t { uoMakeFolders = 1 << 0, uoKeepPaths = 1 << 1 };
+using TAbUnpackOptions = uint8_t;
+enum TAbAddOption : uint8_t {
+    aoDropDrive = 1 << 0,
+    aoDropPath = 1 << 1,
+    aoDropParentRefs = 1 << 2,
+    aoSearchSubfolders = 1 << 3,
+    aoRefreshExisting = 1 << 4,
+    aoReplaceExisting = 1 << 5,
+};
+using TAbAddOptions = uint8_t;
+
+enum class TAbItemOperation : uint8_t { ioAdd = 0, ioDelete = 1, ioExtract = 2, ioRefresh = 3, ioMove = 4, ioReplace = 5 };
+
+class TAbArchive;
+
+using TAbArchiveItemFailureEvent =
+    std::function<void(TAbArchive& sender, TAbArchiveItem* item, TAbItemOperation operation, TAbFailureKind kind, int32_t errorNumber)>;
+using TAbArchiveProgressEvent = std::function<void(TAbArchive& sender, uint8_t percent, bool& abort)>;
+using TAbArchiveItemProgressEvent = std::function<void(TAbArchive& sender, TAbArchiveItem* item, uint8_t percent, bool& abort)>;
+using TAbArchiveItemConfirmEvent =
+    std::function<void(TAbArchive& sender, TAbArchiveItem* item, TAbItemOperation operation, bool& allow)>;
+using TAbConfirmOverwriteEvent = std::function<void(std::u16string& name, bool& allow)>;
+using TAbArchiveConfirmEvent = std::function<void(TAbArchive& sender, bool& allow)>;
+using TAbArchiveEvent = std::function<void(TAbArchive& sender)>;
+using TAbProgressEvent = std::function<void(uint8_t percent, bool& abort)>;
+using TAbRequestImageEvent = std::function<void(TAbArchive& sender, int32_t volume, bool& abort, std::u16string& volumeName)>;
+
+class TAbArchive {
+public:
+    // Opens the file with the mode (EFOpenError when it cannot) and owns it.
+    TAbArchive(const std::u16string& fileName, uint16_t mode);
+    // Reads from the stream, which stays the caller's.
+    TAbArchive(TStream* stream, const std::u16string& archiveName);
+    // Frees the items, and the stream when owned; never saves.
+    virtual ~TAbArchive();
+    TAbArchive(const TAbArchive&) = delete;
+    TAbArchive& operator=(const TAbArchive&) = delete;
+
+    // Virtual operations in slot order (the writing side is not provided).
+    virtual bool CapabilityFlag() const { return false; }
+    virtual void UnpackItemAt(int index, const std::u16string& outputName) = 0;
+    virtual void UnpackItemToStreamAt(int index, TStream* stream) = 0;
+    virtual void ReadDirectory() = 0;
+    virtual void VerifyItemAt(int index) = 0;
+    virtual void NotifyItemFailure(TAbArchiveItem* item, TAbItemOperation operation, TAbFailureKind kind, int32_t errorNumber);
+    virtual void NotifySaveProgress(uint8_t percent, bool& abort);
+    virtual void NotifyOverallProgress(uint8_t percent, bool& abort);
+    virtual void NotifyItemProgress(TAbArchiveItem* item, uint8_t percent, bool& abort);
+    virtual void ApproveOverwrite(std::u16string& name, bool& allow);
+    virtual void ApproveItem(TAbArchiveItem* item, TAbItemOperation operation, bool& allow);
+    virtual void ApproveSave(bool& allow);
+    virtual void NotifyLoaded();
+    virtual void NotifyStepProgress(uint8_t percent, bool& abort);
+    virtual void NotifySaved();
+    virtual int64_t GetSplitSize() const { return SplitSize; }
+    virtual void SetSplitSize(int64_t value) { SplitSize = value; }
+    virtual void Load();
+    // Forwards inflate progress; raises EAbAbortProgress when told to abort.
+    virtual void UnpackProgressStep(uint8_t percent);
+    // Another image of a spanned set; the base raises EAbSpanningNotSupported.
+    virtual void RequestVolume(int32_t imageNumber, std::u16string& imageName, bool& abort);
+
+    void UnpackMatching(std::u16string_view masks);
+    void UnpackMatchingExcept(std::u16string_view masks, std::u16string_view exclusions);
+    // Extracts one item; an empty name lets ResolveOutputName choose.
+    void UnpackAt(int index, const std::u16string& outputName);
+    bool ResolveOutputName(TAbArchiveItem* item, const std::u16string& givenName, std::u16string& name);
+    // Raises EAbNoSuchDirectory (keeping the old value) for a missing folder.
+    void SetRootFolder(const std::u16string& folder);
+    const std::u16string& RootFolder() const { return rootFolder_; }
+    int ItemCount() const { return Items.Count(); }
+    int IndexOfItem(TAbArchiveItem* item) const { return Items.IndexOfName(item->GetStoredName()); }
+    bool MatchesMaskList(TAbArchiveItem* item, std::u16string_view masks) const;
+    bool ItemMatchesMask(TAbArchiveItem* item, std::u16string_view mask) const;
+
+    TStream* DataStream = nullptr;
+    TAbArchiveState State = TAbArchiveState::stReady;
+    std::u16string ArchivePath;
+    bool SaveAfterChange = false;
+    TAbArchiveItem* ActiveItem = nullptr;
+    bool DosNames = false;
+    TAbUnpackOptions UnpackOptions = 0;
+    TStream* SourceStream = nullptr;
+    bool Modified = false;
+    int64_t SplitSize = 0;
+    TAbArchiveList Items{true};
+    bool LogOn = false;
+    TStream* LogStream = nullptr;
+    uint16_t OpenMode = 0;
+    bool StreamOwned = false;
+    TAbPadLock Guard;
+    bool MultiVolume = false;
+    TAbAddOptions AddOptions = 0;
+    std::u16string ScratchFolder;
+
+    TAbArchiveItemFailureEvent OnItemFailure;
+    TAbArchiveProgressEvent OnOverallProgress;
+    TAbArchiveProgressEvent OnSaveProgress;
+    TAbArchiveItemProgressEvent OnItemProgress;
+    TAbArchiveItemConfirmEvent OnApproveItem;
+    TAbConfirmOverwriteEvent OnApproveOverwrite;
+    TAbArchiveConfirmEvent OnApproveSave;
+    TAbArchiveEvent OnLoaded;
+    // Set at creation to this archive's NotifyStepProgress.
+    TAbProgressEvent OnStepProgress;
+    TAbRequestImageEvent OnVolumeRequest;
+    TAbArchiveEvent OnSaved;
+
+protected:
+    // For formats that open the file themselves: no stream yet.
+    explicit TAbArchive(const std::u16string& archiveName, TStream* stream, bool streamOwned);
+    void EnsureUsable() const;
+    void BeginWork();
+    void EndWork();
+
+private:
+    void SaveIfPending(TAbArchiveItem* item);
+    void ExtractApproved(int index, TAbArchiveItem* item, const std::u16string& givenName);
+    std::u16string RelativeOutputName(TAbArchiveItem* item) const;
+
+    std::u16string rootFolder_;
+};
+
+}  // namespace orvik

@@ -1,0 +1,69 @@
+#include "archive/AbExcept.h"
+
+#include "archive/AbConst.h"
+#include "platform/Text.h"
+
+namespace orvik {
+
+EAbException::EAbException(std::u16string message) : Exception(std::move(message)) {}
+
+EAbException::EAbException(Numbered message)
+    : Exception(ArchiveMessageText(message.number)), ErrorNumber(message.number) {}
+
+EAbBadStream::EAbBadStream() : EAbException(Numbered{AbBadStream}) {}
+
+EAbBadStream::EAbBadStream(const Exception& cause)
+    : EAbException(ArchiveMessageText(AbBadStream) + u"\r\n" + cause.Message()), WrappedException(&cause) {
+    ErrorNumber = AbBadStream;
+}
+
+namespace {
+
+// A message row formatted with arguments, with ErrorNumber set to the row.
+template <typename Error>
+void SetFormattedRow(Error& error, int32_t code, std::initializer_list<FormatArg> args) {
+    error.SetMessage(Format(ArchiveMessageText(code), args));
+    error.ErrorNumber = code;
+}
+
+}  // namespace
+
+EAbVMSInvalidOrigin::EAbVMSInvalidOrigin(int32_t origin) : EAbZipException(u"") {
+    SetFormattedRow(*this, AbVMSInvalidOrigin, {origin});
+}
+
+EAbVMSErrorOpenSwap::EAbVMSErrorOpenSwap(const std::u16string& swapFileName) : EAbZipException(u"") {
+    SetFormattedRow(*this, AbVMSErrorOpenSwap, {swapFileName});
+}
+
+EAbVMSSeekFail::EAbVMSSeekFail(const std::u16string& swapFileName) : EAbZipException(u"") {
+    SetFormattedRow(*this, AbVMSSeekFail, {swapFileName});
+}
+
+EAbVMSReadFail::EAbVMSReadFail(int32_t count, const std::u16string& swapFileName) : EAbZipException(u"") {
+    SetFormattedRow(*this, AbVMSReadFail, {count, swapFileName});
+}
+
+EAbVMSWriteFail::EAbVMSWriteFail(int32_t count, const std::u16string& swapFileName) : EAbZipException(u"") {
+    SetFormattedRow(*this, AbVMSWriteFail, {count, swapFileName});
+}
+
+EAbFileTooLarge::EAbFileTooLarge() : EAbException(u"File size is too big for archive type") {}
+
+TAbFailure ClassifyException(const std::exception& error) {
+    if (auto* archiveError = dynamic_cast<const EAbException*>(&error))
+        return {TAbFailureKind::fkArchiveError, archiveError->ErrorNumber};
+    if (auto* ioError = dynamic_cast<const EInOutError*>(&error))
+        return {TAbFailureKind::fkInOutError, ioError->ErrorCode};
+    // The platform derives its open and create errors from the filer error;
+    // they keep kinds of their own, so they are tested first.
+    if (dynamic_cast<const EFOpenError*>(&error))
+        return {TAbFailureKind::fkFileOpenError, 0};
+    if (dynamic_cast<const EFCreateError*>(&error))
+        return {TAbFailureKind::fkFileCreateError, 0};
+    if (dynamic_cast<const EFilerError*>(&error))
+        return {TAbFailureKind::fkFilerError, 0};
+    return {TAbFailureKind::fkOther, 0};
+}
+
+}  // namespace orvik

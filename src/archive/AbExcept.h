@@ -1,0 +1,115 @@
+// The archive machinery's error kinds. Numbered kinds take their text from
+// the message table; ClassifyException turns any error into the pair the
+// item-failure event reports.
+#pragma once
+
+#include "platform/Exceptions.h"
+
+#include <cstdint>
+#include <exception>
+#include <string>
+
+namespace orvik {
+
+class EAbException : public Exception {
+public:
+    // A fixed or composed text; ErrorNumber stays 0.
+    explicit EAbException(std::u16string message);
+    int32_t ErrorNumber = 0;
+
+protected:
+    // The text of message `number`, with ErrorNumber set to it.
+    struct Numbered {
+        int32_t number;
+    };
+    explicit EAbException(Numbered message);
+};
+
+#define ORVIK_NUMBERED_ERROR(Name, Base, Code)              \
+    class Name : public Base {                              \
+    public:                                                 \
+        Name() : Base(Numbered{Code}) {}                    \
+    }
+
+class EAbBadStream : public EAbException {
+public:
+    EAbBadStream();
+    // Row 21, CR LF, then the cause's text; the cause is not owned.
+    explicit EAbBadStream(const Exception& cause);
+    const Exception* WrappedException = nullptr;
+};
+
+ORVIK_NUMBERED_ERROR(EAbFileNotFound, EAbException, 25);
+ORVIK_NUMBERED_ERROR(EAbNoArchive, EAbException, 27);
+ORVIK_NUMBERED_ERROR(EAbUserAbort, EAbException, 9);
+ORVIK_NUMBERED_ERROR(EAbNoSuchDirectory, EAbException, 19);
+ORVIK_NUMBERED_ERROR(EAbSpanningNotSupported, EAbException, 36);
+
+// Groups the zip kinds; never raised itself.
+class EAbZipException : public EAbException {
+protected:
+    explicit EAbZipException(std::u16string message) : EAbException(std::move(message)) {}
+    explicit EAbZipException(Numbered message) : EAbException(message) {}
+};
+
+ORVIK_NUMBERED_ERROR(EAbZipBadSpanStream, EAbZipException, 13);
+ORVIK_NUMBERED_ERROR(EAbZipBadCRC, EAbZipException, 23);
+ORVIK_NUMBERED_ERROR(EAbZipInvalid, EAbZipException, 28);
+ORVIK_NUMBERED_ERROR(EAbZipInvalidFactor, EAbZipException, 6);
+ORVIK_NUMBERED_ERROR(EAbZipInvalidMethod, EAbZipException, 2);
+ORVIK_NUMBERED_ERROR(EAbZipInvalidPassword, EAbZipException, 4);
+ORVIK_NUMBERED_ERROR(EAbZipNoExtraction, EAbZipException, 3);
+ORVIK_NUMBERED_ERROR(EAbZipNoInsertion, EAbZipException, 5);
+ORVIK_NUMBERED_ERROR(EAbZipSpanOverwrite, EAbZipException, 15);
+ORVIK_NUMBERED_ERROR(EAbZipStreamFull, EAbZipException, 18);
+ORVIK_NUMBERED_ERROR(EAbZipVersion, EAbZipException, 1);
+ORVIK_NUMBERED_ERROR(EAbReadError, EAbZipException, 29);
+
+#undef ORVIK_NUMBERED_ERROR
+
+// Swap-file errors: their row formatted with the arguments, in this order.
+class EAbVMSInvalidOrigin : public EAbZipException {
+public:
+    explicit EAbVMSInvalidOrigin(int32_t origin);
+};
+class EAbVMSErrorOpenSwap : public EAbZipException {
+public:
+    explicit EAbVMSErrorOpenSwap(const std::u16string& swapFileName);
+};
+class EAbVMSSeekFail : public EAbZipException {
+public:
+    explicit EAbVMSSeekFail(const std::u16string& swapFileName);
+};
+class EAbVMSReadFail : public EAbZipException {
+public:
+    EAbVMSReadFail(int32_t count, const std::u16string& swapFileName);
+};
+class EAbVMSWriteFail : public EAbZipException {
+public:
+    EAbVMSWriteFail(int32_t count, const std::u16string& swapFileName);
+};
+
+// "File size is too big for archive type"; ErrorNumber stays 0.
+class EAbFileTooLarge : public EAbException {
+public:
+    EAbFileTooLarge();
+};
+
+enum class TAbFailureKind : uint8_t {
+    fkArchiveError = 0,
+    fkInOutError = 1,
+    fkFilerError = 2,
+    fkFileCreateError = 3,
+    fkFileOpenError = 4,
+    fkOther = 6,
+};
+
+struct TAbFailure {
+    TAbFailureKind Kind;
+    int32_t ErrorNumber;
+};
+
+// Kind and number of an error that ended an item operation.
+TAbFailure ClassifyException(const std::exception& error);
+
+}  // namespace orvik

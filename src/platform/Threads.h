@@ -1,0 +1,15 @@
+// The run-time library's multi-thread flag: false until the program starts a
+// second thread through BeginThread, true from then on. Locks that only
+// matter between threads (the archive's lock) do nothing while it is false.
+#pragma once
+
+#include <functional>
+#include <thread>
+
+namespace orvik {
+
+bool IsMultiThread();
+// Starts a thread running `body` and sets the multi-thread flag first.
+std::thread BeginThread(std::function<void()> body);
+
+}  // namespace orvik

@@ -1,0 +1,90 @@
+// The zip archive: finds and reads the central directory into zip items and
+// hands extraction to the helpers its owner installs.
+#pragma once
+
+#include "archive/AbArcTyp.h"
+#include "zip/AbSpanSt.h"
+#include "zip/AbZipItem.h"
+#include "zip/AbZipRecords.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace orvik {
+
+class TAbZipArchive;
+
+// Writing side only; kept for the values the constructor sets.
+enum class TAbZipSupportedMethod : uint8_t { smStored = 0, smDeflated = 1, smBestMethod = 2 };
+enum class TAbZipDeflationOption : uint8_t { doNormal = 0, doMaximum = 1, doFast = 2, doSuperFast = 3 };
+
+using TAbUnzipHelper = std::function<void(TAbZipArchive& sender, TAbZipItem* item, const std::u16string& outputName)>;
+using TAbUnzipToStreamHelper = std::function<void(TAbZipArchive& sender, TAbZipItem* item, TStream* stream)>;
+using TAbTestHelper = std::function<void(TAbZipArchive& sender, TAbZipItem* item)>;
+// Asked for another password; the handler may replace it (empty: give up).
+using TAbNeedPasswordEvent = std::function<void(std::string& newPassword)>;
+using TAbRequestDiskEvent = std::function<void(TAbZipArchive& sender, bool& abort)>;
+using TAbRequestNthDiskEvent = std::function<void(TAbZipArchive& sender, uint16_t diskNumber, bool& abort)>;
+
+class TAbZipArchive : public TAbArchive {
+public:
+    // Opens the file through a span stream (it must be a full path) and owns it.
+    TAbZipArchive(const std::u16string& fileName, uint16_t mode);
+    // Reads from the caller's stream.
+    TAbZipArchive(TStream* stream, const std::u16string& archiveName);
+    ~TAbZipArchive() override;
+
+    bool CapabilityFlag() const override { return true; }
+    void UnpackItemAt(int index, const std::u16string& outputName) override;
+    void UnpackItemToStreamAt(int index, TStream* stream) override;
+    void ReadDirectory() override;
+    void VerifyItemAt(int index) override;
+    void RequestVolume(int32_t imageNumber, std::u16string& imageName, bool& abort) override;
+    // Own slots: ask for the last disk / for disk `diskNumber` (as shown, from
+    // 1) of a spanned set on a removable drive; false when the user cancels.
+    virtual bool RequestLastDisk();
+    virtual bool RequestNthDisk(uint16_t diskNumber);
+
+    // Replaces the archive stream by a span stream over the image of disk
+    // `diskNumber` (from 0); EAbUserAbort when the request is cancelled,
+    // EAbFileNotFound when a generated image name does not exist.
+    void OpenDiskImage(uint16_t diskNumber);
+
+    TAbZipItem* ZipItemAt(int index) const { return static_cast<TAbZipItem*>(Items.ItemAt(index)); }
+
+    TAbZipSupportedMethod CompressionMethodToUse = TAbZipSupportedMethod::smBestMethod;
+    uint16_t CurrentDisk = 0xFFFF;
+    TAbZipDeflationOption DeflationOption = TAbZipDeflationOption::doMaximum;
+    bool DriveIsRemovable = false;
+    TAbZipDirectoryFileFooter Footer;
+    bool IsExecutable = false;
+    std::string Password;
+    uint8_t PasswordRetries = 3;
+    uint32_t StubSize = 0;
+    bool AutoGen = false;
+
+    TAbUnzipHelper ExtractHelper;
+    TAbUnzipToStreamHelper ExtractToStreamHelper;
+    TAbTestHelper TestHelper;
+    TAbNeedPasswordEvent OnNeedPassword;
+    TAbRequestDiskEvent OnRequestLastDisk;
+    TAbRequestNthDiskEvent OnRequestNthDisk;
+
+private:
+    void InitZip();
+    void AttachSpanStream(TAbSpanStream* stream);
+    void ReplaceStream(std::unique_ptr<TAbSpanStream> stream);
+    std::unique_ptr<TAbSpanStream> OpenImage(const std::u16string& name, TAbMediaType mediaType);
+    TAbMediaType ArchiveMediaType() const;
+    // Positions the stream on the end record (the search and spanned sets).
+    bool LocateEndRecord();
+    void OpenLastPart();
+    bool OpenLastPartByName(const std::u16string& name);
+    void ReadCentralDirectory(int64_t endRecordPosition);
+    void ReportLoadProgress(uint32_t entriesRead);
+    std::u16string ImageNameOfDisk(uint16_t diskNumber);
+};
+
+}  // namespace orvik
