@@ -245,6 +245,19 @@ int IconMatches(const Arguments& args) {
   });
 }
 
+// Some text or drawing of the control is in exactly this colour, e.g. a
+// label's red font.
+int HasColour(const Arguments& args) {
+  uint32_t colour = static_cast<uint32_t>(wcstoul(args[1].c_str(), nullptr, 16));
+  return WithControl(args[0], L"visible", [](const Control& c) { return c.visible; }, [&](const Control& control) {
+    Picture shown = CaptureWindow(control.hwnd);
+    for (uint32_t pixel : shown.pixels) {
+      if (pixel == colour) return 0;
+    }
+    return Fail(args[0] + L" shows no pixel of colour " + args[1]);
+  });
+}
+
 int WaitGone(const Arguments&) {
   bool gone = WaitFor([] {
     for (HWND hwnd : TopLevelWindows()) {
@@ -283,6 +296,7 @@ const std::map<std::wstring, Command> kCommands = {
     {L"focus", {0, 0, L"focus                     the control that has the keyboard focus", Focus}},
     {L"screenshot", {1, 2, L"screenshot FILE.png [SEL] the window (or one control) as the screen shows it", Screenshot}},
     {L"icon-matches", {2, 2, L"icon-matches SEL FILE     the picture control shows FILE's shell icon", IconMatches}},
+    {L"has-colour", {2, 2, L"has-colour SEL RRGGBB      the control shows some pixels of this colour", HasColour}},
     {L"wait-gone", {0, 0, L"wait-gone                 until the program shows no window", WaitGone}},
     {L"script", {1, 1, L"script FILE               run one command per line (# comments)", Script}},
 };

@@ -1,0 +1,39 @@
+# Sourced by every scenario: a fresh scratch folder and display of its own,
+# and the Wine prefix under the build folder that the scenarios share (ctest
+# runs them one at a time). Paths come from ctest's environment (see
+# CMakeLists.txt).
+set -euo pipefail
+
+log_tag=$(basename "$0" .sh)
+work=$ORVIK_BUILD/wine-scenarios/$log_tag
+export WINEPREFIX=$ORVIK_BUILD/wine-scenarios/prefix
+source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
+rm -rf "$work"
+mkdir -p "$work"
+trap stop_wine EXIT
+
+expect_eq() { [ "$1" = "$2" ] || fail "expected \"$2\", got \"$1\"${3:+ ($3)}"; }
+expect_file() { [ -f "$1" ] || fail "missing file $1"; }
+expect_no_file() { [ ! -e "$1" ] || fail "unexpected file $1"; }
+# expect_same FILE REFERENCE: byte-identical.
+expect_same() {
+  expect_file "$1"
+  cmp -s "$1" "$2" || fail "$1 differs from $2"
+}
+
+# list_controls: the window's controls into $work/controls.txt.
+list_controls() { wine "$ORVIK_DRIVER" list >"$work/controls.txt" || fail "driver list"; }
+
+# expect_place NAME "[x,y wxh]": the control's place in its parent, as
+# `driver list` reports it.
+expect_place() {
+  local line
+  line=$(grep -E "^ *$1 " "$work/controls.txt") || fail "no control $1 in the window"
+  [[ $line == *" $2 "* ]] || fail "$1 is not at $2: $line"
+}
+
+# Windows' temporary folder of the prefix, where the payload is unpacked.
+wine_temp() { winepath -u "$(wine cmd /c echo %TEMP% | tr -d '\r')" 2>/dev/null; }
+
+init_prefix
+start_display

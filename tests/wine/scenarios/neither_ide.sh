@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Neither IDE installed (one has an "IDE" value naming a folder that does
+# not exist): the start-up stops with the error dialog, nothing is unpacked,
+# and the program ends.
+source "$(dirname "$0")/../harness.sh"
+
+reg_value KalvexIDE IDE REG_SZ "$(winpath "$work/no-such-folder")"
+mkdir -p "$work/package"
+echo "data" >"$work/package/Example.chm"
+cat >"$work/package/library.orvik" <<'EOF'
+title: Example Library Files Install
+ide: either
+kind: library
+file: Example.chm => $LIBRARY_USER$\Graphics\Example.chm
+EOF
+pack "$work/package/library.orvik"
+temp=$(wine_temp)
+mkdir -p "$temp"
+ls "$temp" >"$work/temp-before.txt"
+start_setup
+
+drv wait-dialog Error 'Nimbra18 IDE and Kalvex IDE\r\nNot Installed'
+shot dialog
+drv press OK
+wait_exit
+ls "$temp" >"$work/temp-after.txt"
+diff -u "$work/temp-before.txt" "$work/temp-after.txt" || fail "the payload was unpacked"
+say "passed"

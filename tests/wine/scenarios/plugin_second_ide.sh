@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# A plugin package with only the second IDE installed: its own button is
+# checked and the other disabled, the panels show the plugin executable's own
+# icon, the descriptor is copied as <id>.mcp, the record is <id>.ini, and
+# "Start Application..." starts the second IDE.
+source "$(dirname "$0")/../harness.sh"
+
+make_ide NimbraIDE
+mkdir -p "$work/package"
+# Any executable with an icon of its own will do: the installer stub has one.
+cp "$ORVIK_STUB" "$work/package/ExampleTool.exe"
+echo "Example tool read-me" >"$work/package/readme.txt"
+printf '[Plugin]\r\nName=ExampleTool\r\n' >"$work/package/ExampleTool.mcpXXX"
+cat >"$work/package/plugin.orvik" <<'EOF'
+title: Example Tool Plugin
+ide: either
+kind: plugin
+file: ExampleTool.exe => $PLUGIN$\ExampleTool\ExampleTool.exe
+file: readme.txt => $PLUGIN$\ExampleTool\readme.txt
+descriptor: ExampleTool.mcpXXX => $PLUGIN_MCP$\ExampleTool.mcpXXX
+EOF
+pack "$work/package/plugin.orvik"
+start_setup
+
+say "setup panel"
+drv wait-visible pnlSetup
+drv wait-text lblSetupTitle "Example Tool Plugin"
+drv window >"$work/window.txt"
+grep -qx 'caption "Plugin Setup - Install"' "$work/window.txt" || fail "caption: $(head -1 "$work/window.txt")"
+expect_eq "$(drv state radInstallNimbra)" "visible enabled checked" radInstallNimbra
+expect_eq "$(drv state radInstallTKE)" "visible disabled unchecked" radInstallTKE
+drv icon-matches imgApp "$(winpath "$work/package/ExampleTool.exe")"
+shot 1-setup
+
+say "installing panel"
+drv click butInstall
+drv wait-visible pnlInstalling
+shot 2-installing
+drv wait-text lblSettingUpFor "Setting up for the Nimbra18 IDE"
+
+say "completion panel"
+drv wait-visible pnlInstallComplete
+drv wait-text lblCompleteMessage "The package files for the Nimbra18 IDE have been successfully installed onto your machine"
+drv icon-matches ImageComplete "$(winpath "$work/package/ExampleTool.exe")"
+shot 3-complete
+
+say "installed files"
+nimbra=$NimbraIDE_ROOT
+expect_same "$nimbra/Plugin/ExampleTool/ExampleTool.exe" "$work/package/ExampleTool.exe"
+expect_same "$nimbra/Plugin/ExampleTool/readme.txt" "$work/package/readme.txt"
+expect_same "$nimbra/PluginMCP/Uninstall/ExampleTool.mcp" "$work/package/ExampleTool.mcpXXX"
+# The descriptor line names the package; it is not a package file.
+expect_no_file "$nimbra/PluginMCP/ExampleTool.mcpXXX"
+printf '%s\r\n' "[CONFIG]" "Title=Example Tool Plugin" "ID=ExampleTool" "Admin=1" "Date=" \
+  "Setup=$(winpath "$nimbra/Plugin")\\Uninstall\\setup.exe" "[FILES]" \
+  "FILES_0=$(winpath "$nimbra/Plugin")\\ExampleTool\\ExampleTool.exe" \
+  "FILES_1=$(winpath "$nimbra/Plugin")\\ExampleTool\\readme.txt" >"$work/expected-record.ini"
+expect_same "$work/ExampleTool.ini" "$work/expected-record.ini"
+expect_same "$nimbra/Plugin/Uninstall/ExampleTool.ini" "$work/expected-record.ini"
+
+say "Start Application..."
+drv click btnStartApplication
+wait_exit
+for ((i = 0; i < 50; i++)); do [ -f "$nimbra/IDE/NimbraIDE.exe.ran" ] && break; sleep 0.1; done
+expect_file "$nimbra/IDE/NimbraIDE.exe.ran"
+say "passed"

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# A destination folder that cannot be created (a file stands in its way):
+# the "ERROR" box names the folder, the run goes on, and the completion panel
+# reports the failure in red; no uninstall record is written.
+source "$(dirname "$0")/../harness.sh"
+
+make_ide KalvexIDE
+kalvex=$KalvexIDE_ROOT
+mkdir -p "$work/package"
+echo "data" >"$work/package/Example.chm"
+echo "data" >"$work/package/Example.pbp"
+echo "a file, not a folder" >"$kalvex/LibraryUser/Graphics"
+cat >"$work/package/library.orvik" <<'EOF'
+title: Example Library Files Install
+ide: kalvex
+kind: library
+file: Example.chm => $LIBRARY_USER$\Graphics\Example.chm
+file: Example.pbp => $LIBRARY_USER$\Example.pbp
+EOF
+pack "$work/package/library.orvik"
+start_setup
+
+drv wait-visible pnlSetup
+drv click butInstall
+drv wait-dialog ERROR "Unable to Create Destination Folder\\r\\n$(esc "$(winpath "$kalvex/LibraryUser/Graphics")")\\\\"
+shot 1-folder-error
+drv press OK
+
+drv wait-visible pnlInstallComplete
+drv wait-text lblHeaderInstallComplete "Installation Error"
+drv has-colour lblHeaderInstallComplete FF0000
+drv wait-text lblCompleteMessage "There was an Error installing files for the Kalvex IDE onto your machine, Hard Luck"
+shot 2-complete
+
+# The run went on with the next file.
+expect_same "$kalvex/LibraryUser/Example.pbp" "$work/package/Example.pbp"
+expect_no_file "$work/.ini"
+expect_no_file "$kalvex/Plugin/Uninstall"
+
+drv close-box
+wait_exit
+say "passed"

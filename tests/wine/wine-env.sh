@@ -1,0 +1,114 @@
+# Shell functions shared by the Wine scenarios and scripts/demo: a Wine
+# prefix with the installer's registry values, scratch IDE folders, an Xvfb
+# display, packing and the test driver. Sourcing defines functions only.
+# The caller sets: work (scratch folder), WINEPREFIX, log_tag, and the
+# programs ORVIK_DRIVER, ORVIK_STUB, ORVIK_PACK, ORVIK_KALVEX_STANDIN,
+# ORVIK_NIMBRA_STANDIN (host paths).
+
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export ORVIK_DRIVER_EXE=Setup.exe
+setup_pid=
+xvfb_pid=
+
+say() { printf '[%s] %s\n' "$log_tag" "$*"; }
+fail() {
+  say "FAILED: $*" >&2
+  exit 1
+}
+
+# The driver's escaped form of a text: backslashes doubled.
+esc() { printf '%s' "${1//\\/\\\\}"; }
+
+# "/a/b" -> "Z:\a\b", the path the Windows side sees.
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
+
+# Ends what this shell started: the installer, the prefix's Wine processes
+# and the display.
+stop_wine() {
+  if [ -n "$setup_pid" ] && kill -0 "$setup_pid" 2>/dev/null; then kill "$setup_pid" 2>/dev/null || true; fi
+  wineserver -k 2>/dev/null || true
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+}
+
+# Creates the prefix once; clears the IDEs' registry values every time.
+init_prefix() {
+  mkdir -p "$WINEPREFIX"
+  if [ ! -f "$WINEPREFIX/.ready" ]; then
+    say "initialising the Wine prefix $WINEPREFIX"
+    DISPLAY= wineboot -i >/dev/null 2>&1
+    # Wine draws the caption and border itself (no window manager runs on
+    # Xvfb), so screenshots show the window as Windows would.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
+    wineserver -w
+    touch "$WINEPREFIX/.ready"
+  fi
+  wine reg delete 'HKCU\Software\Feldane' /f >/dev/null 2>&1 || true
+}
+
+# An Xvfb display of our own (the first free number); sets DISPLAY.
+start_display() {
+  local fifo=$work/.display number
+  rm -f "$fifo"
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  read -r -t 20 number <"$fifo" || fail "Xvfb did not start (see $work/xvfb.log)"
+  rm -f "$fifo"
+  export DISPLAY=:$number
+}
+
+# reg_value IDE NAME TYPE DATA: one value under HKCU\Software\Feldane\<IDE>\Install.
+reg_value() {
+  wine reg add "HKCU\\Software\\Feldane\\$1\\Install" /v "$2" /t "$3" /d "$4" /f >/dev/null 2>&1 ||
+    fail "wine reg add $1 $2"
+}
+
+# make_ide IDE: scratch folders for the IDE (KalvexIDE or NimbraIDE) under
+# $work/ides with its five registry values and its stand-in executable;
+# sets <IDE>_ROOT.
+make_ide() {
+  local ide=$1 root=$work/ides/$1 standin
+  mkdir -p "$root"/{IDE,Compiler,LibraryUser,Plugin,PluginMCP}
+  for value in IDE Compiler LibraryUser Plugin PluginMCP; do
+    reg_value "$ide" "$value" REG_SZ "$(winpath "$root/$value")"
+  done
+  if [ "$ide" = KalvexIDE ]; then standin=$ORVIK_KALVEX_STANDIN; else standin=$ORVIK_NIMBRA_STANDIN; fi
+  cp "$standin" "$root/IDE/$ide.exe"
+  printf -v "${ide}_ROOT" '%s' "$root"
+}
+
+# pack DESCRIPTION: packs the authoring file into $work/Setup.exe.
+pack() {
+  wine "$ORVIK_PACK" --stub "$(winpath "$ORVIK_STUB")" --output "$(winpath "$work/Setup.exe")" --force \
+    --time 2024-01-01T00:00:00 "$(winpath "$1")" >"$work/pack.log" 2>&1 ||
+    { cat "$work/pack.log"; fail "orvik-pack failed"; }
+}
+
+start_setup() {
+  say "starting Setup.exe"
+  (cd "$work" && exec wine "$work/Setup.exe") >"$work/setup.log" 2>&1 &
+  setup_pid=$!
+}
+
+# drv COMMAND ARGS...: one driver command; fails when the command fails.
+drv() {
+  say "driver $*" >&2
+  wine "$ORVIK_DRIVER" "$@" || fail "driver $*"
+}
+
+# shot NAME: screenshot of the program's window (or open dialog) as NAME.png.
+shot() { drv screenshot "$(winpath "$work/$1.png")"; }
+
+# wait_exit [SECONDS]: the installer ends by itself.
+wait_exit() {
+  local limit=$((${1:-20} * 10)) i
+  for ((i = 0; i < limit; i++)); do
+    if ! kill -0 "$setup_pid" 2>/dev/null; then
+      wait "$setup_pid" || true
+      setup_pid=
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "Setup.exe is still running"
+}
