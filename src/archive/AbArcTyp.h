@@ -129,17 +129,21 @@ public:
     TAbArchiveEvent OnSaved;
 
 protected:
-    // For formats that open the file themselves: no stream yet.
-    explicit TAbArchive(const std::u16string& archiveName, TStream* stream, bool streamOwned);
+    // For formats that open the stream themselves and own it.
+    TAbArchive(const std::u16string& archiveName, std::unique_ptr<TStream> ownedStream);
+    // The archive reads from (and owns) another stream from now on.
+    void ReplaceDataStream(std::unique_ptr<TStream> stream);
     void EnsureUsable() const;
     void BeginWork();
     void EndWork();
 
 private:
+    void InitArchive(const std::u16string& archiveName);
     void SaveIfPending(TAbArchiveItem* item);
     void ExtractApproved(int index, TAbArchiveItem* item, const std::u16string& givenName);
     std::u16string RelativeOutputName(TAbArchiveItem* item) const;
 
+    std::unique_ptr<TStream> ownedStream_;
     std::u16string rootFolder_;
 };
 

@@ -10,6 +10,7 @@
 //                 character before it is a delimiter or it is the first one
 #pragma once
 
+#include "decompress/AbDfBase.h"
 #include "platform/FileStream.h"
 
 #include <cstdint>
@@ -72,8 +73,8 @@ void FlushFileHandle(TFileHandle handle);
 // The name with the extension of volume `volume` + 1 (".ZIP", 0 -> ".Z01").
 void NextVolumeName(std::u16string& fileName, uint16_t volume);
 
-// CRC-32 register steps without start value or final inversion.
-uint32_t UpdateCrc32Byte(uint8_t value, uint32_t crc);
+// The CRC-32 step over at most 65535 bytes (UpdateCrc32Byte, from the
+// decompressor's CRC-32, for each byte); no start value, no final inversion.
 void UpdateCrc32Short(uint32_t& crc, const void* buffer, uint16_t count);
 
 // The archive's re-entrant lock: real only once the process runs more than

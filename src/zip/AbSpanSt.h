@@ -50,9 +50,8 @@ public:
 
 private:
     bool MediaCheckPasses(const std::u16string& name);
-    // Asks for the next (or previous) image and opens it; false when no one
-    // answers the request.
-    bool MoveToImage(uint32_t spanNumber);
+    // Asks the owner for image `spanNumber` and opens it.
+    void MoveToImage(uint32_t spanNumber);
     int64_t SeekOutsideImage(int64_t target, int64_t imageSize);
 
     TAbSpanMode spanMode_;

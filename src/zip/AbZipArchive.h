@@ -83,7 +83,8 @@ private:
     void OpenLastPart();
     bool OpenLastPartByName(const std::u16string& name);
     void ReadCentralDirectory(int64_t endRecordPosition);
-    void ReportLoadProgress(uint32_t entriesRead);
+    uint8_t LoadPercent(uint32_t entriesRead) const;
+    void ReportLoadProgress(uint8_t percent);
     std::u16string ImageNameOfDisk(uint16_t diskNumber);
 };
 

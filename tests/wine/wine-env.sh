@@ -39,6 +39,10 @@ init_prefix() {
     # Wine draws the caption and border itself (no window manager runs on
     # Xvfb), so screenshots show the window as Windows would.
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
+    # Debian's Wine does not load its own Tahoma and Marlett from its data
+    # folder and falls back to another face; in the Windows font folder they
+    # are found, as on Windows.
+    cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
     wineserver -w
     touch "$WINEPREFIX/.ready"
   fi

@@ -1,0 +1,50 @@
+// Percentages, volume names, the short CRC-32 step and the archive's lock.
+#include "archive/AbUtils.h"
+
+#include "platform/Threads.h"
+
+namespace orvik {
+
+uint8_t PercentOf(int32_t done, int32_t total) {
+    // Large totals are scaled down so that done * 100 stays within 32 bits.
+    if (total > 16384000) {
+        done = static_cast<int32_t>((static_cast<uint32_t>(done) + 128) >> 8);
+        total = static_cast<int32_t>((static_cast<uint32_t>(total) + 128) >> 8);
+    }
+    if (total <= 0)
+        return 0;
+    if (total <= done)
+        return 100;
+    return static_cast<uint8_t>(done * 100 / total);
+}
+
+void NextVolumeName(std::u16string& fileName, uint16_t volume) {
+    const unsigned number = (volume + 1u) % 100u;
+    const std::u16string digits{static_cast<char16_t>(u'0' + number / 10), static_cast<char16_t>(u'0' + number % 10)};
+    // The extension is the name part's, from its last dot.
+    const size_t dot = fileName.find_last_of(u".\\:");
+    const bool hasExtension = dot != std::u16string::npos && fileName[dot] == u'.';
+    const std::u16string extension = hasExtension ? fileName.substr(dot) : u"";
+    const std::u16string newExtension = extension.size() >= 2 ? extension.substr(0, 2) + digits : u"." + digits;
+    fileName = fileName.substr(0, hasExtension ? dot : fileName.size()) + newExtension;
+}
+
+void UpdateCrc32Short(uint32_t& crc, const void* buffer, uint16_t count) {
+    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    for (uint16_t i = 0; i < count; ++i)
+        crc = UpdateCrc32Byte(bytes[i], crc);
+}
+
+void TAbPadLock::SetHeld(bool held) {
+    if (held) {
+        if (!IsMultiThread())
+            return;
+        section_.lock();
+        ++holdCount_;
+    } else if (holdCount_ > 0) {
+        --holdCount_;
+        section_.unlock();
+    }
+}
+
+}  // namespace orvik

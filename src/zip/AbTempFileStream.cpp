@@ -1,0 +1,32 @@
+#include "zip/AbTempFileStream.h"
+
+#include "archive/AbUtils.h"
+#include "platform/FileSystem.h"
+
+namespace orvik {
+
+namespace detail {
+
+TempFileOwner::TempFileOwner(bool deleteOnFree) : tempName_(NewTempFileName(u"", true)), deleteOnFree_(deleteOnFree) {}
+
+TempFileOwner::~TempFileOwner() {
+    if (deleteOnFree_)
+        DeleteFileAt(tempName_);
+}
+
+}  // namespace detail
+
+TAbTempFileStream::TAbTempFileStream(bool deleteOnFree)
+    : TempFileOwner(deleteOnFree), TFileStream(tempName_, fmOpenReadWrite | fmShareExclusive) {}
+
+TAbTempFileStream::~TAbTempFileStream() {
+    if (!deleteOnFree_ && !flushed_)
+        FlushHandle(Handle());
+}
+
+void TAbTempFileStream::Flush() {
+    FlushFileHandle(Handle());
+    flushed_ = true;
+}
+
+}  // namespace orvik

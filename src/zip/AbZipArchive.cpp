@@ -1,0 +1,146 @@
+// The zip archive's construction, extraction hooks and the requests for
+// other disks and images of a spanned set.
+#include "zip/AbZipArchive.h"
+
+#include "archive/AbConst.h"
+#include "platform/FileSystem.h"
+#include "platform/MessageBox.h"
+#include "platform/Text.h"
+
+namespace orvik {
+
+namespace {
+
+std::unique_ptr<TStream> OpenArchiveFile(const std::u16string& fileName, uint16_t mode) {
+    const TAbMediaType mediaType = IsRemovableDrive(fileName) ? TAbMediaType::mtRemoveable : TAbMediaType::mtLocal;
+    return std::make_unique<TAbSpanStream>(fileName, 0, mediaType, mode);
+}
+
+// An OK/Cancel question that stops the program's other windows; true for OK.
+bool AskOkCancel(const std::u16string& text, int32_t captionCode) {
+    return ShowMessageBox(text, ArchiveMessageText(captionCode), kMbOkCancel | kMbTaskModal) == kIdOk;
+}
+
+}  // namespace
+
+TAbZipArchive::TAbZipArchive(const std::u16string& fileName, uint16_t mode)
+    : TAbArchive(fileName, OpenArchiveFile(fileName, mode)) {
+    AttachSpanStream(static_cast<TAbSpanStream*>(DataStream));
+    InitZip();
+    OpenMode = mode;
+}
+
+TAbZipArchive::TAbZipArchive(TStream* stream, const std::u16string& archiveName) : TAbArchive(stream, archiveName) {
+    InitZip();
+}
+
+TAbZipArchive::~TAbZipArchive() = default;
+
+void TAbZipArchive::InitZip() {
+    AddOptions |= aoDropDrive;
+    PasswordRetries = 3;
+    SetSplitSize(0);
+    CurrentDisk = 0xFFFF;
+}
+
+void TAbZipArchive::AttachSpanStream(TAbSpanStream* stream) {
+    stream->OnRequestImage = [this](TAbSpanStream&, int32_t imageNumber, bool& cancel, std::u16string& imageName) {
+        RequestVolume(imageNumber, imageName, cancel);
+    };
+    stream->OnArchiveProgress = [this](uint8_t percent, bool& abort) { NotifySaveProgress(percent, abort); };
+}
+
+void TAbZipArchive::UnpackItemAt(int index, const std::u16string& outputName) {
+    TAbZipItem* item = ZipItemAt(index);
+    if (!ExtractHelper)
+        throw EAbZipNoExtraction();
+    ExtractHelper(*this, item, outputName);
+}
+
+void TAbZipArchive::UnpackItemToStreamAt(int index, TStream* stream) {
+    TAbZipItem* item = ZipItemAt(index);
+    if (!ExtractToStreamHelper)
+        throw EAbZipNoExtraction();
+    ExtractToStreamHelper(*this, item, stream);
+}
+
+void TAbZipArchive::VerifyItemAt(int index) {
+    TAbZipItem* item = ZipItemAt(index);
+    if (!TestHelper)
+        throw EAbZipNoExtraction();
+    TestHelper(*this, item);
+}
+
+bool TAbZipArchive::RequestLastDisk() {
+    if (OnRequestLastDisk) {
+        bool abort = false;
+        OnRequestLastDisk(*this, abort);
+        return !abort;
+    }
+    return AskOkCancel(ArchiveMessageText(AbLastDiskRequest), AbDiskRequest);
+}
+
+bool TAbZipArchive::RequestNthDisk(uint16_t diskNumber) {
+    if (OnRequestNthDisk) {
+        bool abort = false;
+        OnRequestNthDisk(*this, diskNumber, abort);
+        return !abort;
+    }
+    return AskOkCancel(Format(ArchiveMessageText(AbDiskNumRequest), {diskNumber}), AbDiskRequest);
+}
+
+void TAbZipArchive::RequestVolume(int32_t imageNumber, std::u16string& imageName, bool& abort) {
+    if (DriveIsRemovable) {
+        abort = !RequestNthDisk(static_cast<uint16_t>(imageNumber));
+    } else if (OnVolumeRequest) {
+        OnVolumeRequest(*this, imageNumber, abort, imageName);
+    } else if (AutoGen) {
+        imageName = ImageNameOfDisk(static_cast<uint16_t>(imageNumber));
+        if (!FileExists(imageName)) {
+            const size_t dot = ArchivePath.find_last_of(u".\\:");
+            const bool hasExtension = dot != std::u16string::npos && ArchivePath[dot] == u'.';
+            imageName = ArchivePath.substr(0, hasExtension ? dot : ArchivePath.size()) + u".ZIP";
+        }
+    } else {
+        abort = !AskOkCancel(Format(ArchiveMessageText(AbImageNumRequest), {imageNumber}), AbImageRequest);
+    }
+}
+
+std::u16string TAbZipArchive::ImageNameOfDisk(uint16_t diskNumber) {
+    std::u16string name = ArchivePath;
+    NextVolumeName(name, diskNumber);
+    return name;
+}
+
+TAbMediaType TAbZipArchive::ArchiveMediaType() const {
+    return DriveIsRemovable ? TAbMediaType::mtRemoveable : TAbMediaType::mtLocal;
+}
+
+std::unique_ptr<TAbSpanStream> TAbZipArchive::OpenImage(const std::u16string& name, TAbMediaType mediaType) {
+    auto stream = std::make_unique<TAbSpanStream>(name, GetSplitSize(), mediaType, fmOpenRead);
+    AttachSpanStream(stream.get());
+    return stream;
+}
+
+void TAbZipArchive::ReplaceStream(std::unique_ptr<TAbSpanStream> stream) { ReplaceDataStream(std::move(stream)); }
+
+void TAbZipArchive::OpenDiskImage(uint16_t diskNumber) {
+    std::u16string name = ArchivePath;
+    if (DriveIsRemovable) {
+        if (!RequestNthDisk(static_cast<uint16_t>(diskNumber + 1)))
+            throw EAbUserAbort();
+    } else if (OnVolumeRequest) {
+        bool abort = false;
+        OnVolumeRequest(*this, diskNumber, abort, name);
+        if (abort)
+            throw EAbUserAbort();
+    } else {
+        name = ImageNameOfDisk(diskNumber);
+        if (!FileExists(name))
+            throw EAbFileNotFound();
+    }
+    ReplaceStream(OpenImage(name, ArchiveMediaType()));
+    CurrentDisk = diskNumber;
+}
+
+}  // namespace orvik

@@ -1,0 +1,116 @@
+#include "zip/AbZipRecords.h"
+
+#include "archive/AbExcept.h"
+
+#include <bit>
+
+namespace orvik {
+
+// Fields are read straight into their little-endian integers.
+static_assert(std::endian::native == std::endian::little);
+
+namespace {
+
+// The tolerant read: whatever arrives is taken, missing bytes stay as they were.
+template <typename Field>
+void ReadField(TStream& stream, Field& field) {
+    stream.Read(&field, sizeof(Field));
+}
+
+// `length` stored bytes; those that do not arrive are zero.
+void ReadBytes(TStream& stream, std::string& bytes, uint16_t length) {
+    bytes.assign(length, '\0');
+    if (length != 0)
+        stream.Read(bytes.data(), length);
+}
+
+void RaiseUnlessValid(bool valid) {
+    if (!valid)
+        throw EAbZipInvalid();
+}
+
+}  // namespace
+
+void TAbExtraField::ReadFromStream(TStream& stream, uint16_t length) {
+    buffer_.assign(length, 0);
+    if (length != 0)
+        stream.ReadBuffer(buffer_.data(), length);
+}
+
+void TAbExtraField::Assign(const std::vector<uint8_t>& bytes) {
+    buffer_ = bytes;
+    Changed();
+}
+
+TAbZipDictionarySize TAbZipFileHeader::ImplodeDictionarySize() const {
+    if (CompressionMethod() != 6)
+        return TAbZipDictionarySize::dsNone;
+    return (GeneralPurposeBitFlag & 0x0002) != 0 ? TAbZipDictionarySize::ds8K : TAbZipDictionarySize::ds4K;
+}
+
+uint8_t TAbZipFileHeader::ShannonFanoTreeCount() const {
+    if (CompressionMethod() != 6)
+        return 0;
+    return (GeneralPurposeBitFlag & 0x0004) != 0 ? 3 : 2;
+}
+
+void TAbZipFileHeader::CheckSignature() const { RaiseUnlessValid(HasValidSignature()); }
+
+void TAbZipLocalFileHeader::ReadFromStream(TStream& stream) {
+    uint16_t nameLength = 0, extraLength = 0;
+    ReadField(stream, Signature);
+    ReadField(stream, VersionNeededToExtract);
+    ReadField(stream, GeneralPurposeBitFlag);
+    ReadField(stream, StoredMethod);
+    ReadField(stream, LastModFileTime);
+    ReadField(stream, LastModFileDate);
+    ReadField(stream, CRC32);
+    ReadField(stream, CompressedSize);
+    ReadField(stream, UncompressedSize);
+    ReadField(stream, nameLength);
+    ReadField(stream, extraLength);
+    ReadBytes(stream, FileName, nameLength);
+    ExtraField.ReadFromStream(stream, extraLength);
+    CheckSignature();
+}
+
+void TAbZipDirectoryFileHeader::ReadFromStream(TStream& stream) {
+    uint16_t nameLength = 0, extraLength = 0, commentLength = 0;
+    ReadField(stream, Signature);
+    ReadField(stream, VersionMadeBy);
+    ReadField(stream, VersionNeededToExtract);
+    ReadField(stream, GeneralPurposeBitFlag);
+    ReadField(stream, StoredMethod);
+    ReadField(stream, LastModFileTime);
+    ReadField(stream, LastModFileDate);
+    ReadField(stream, CRC32);
+    ReadField(stream, CompressedSize);
+    ReadField(stream, UncompressedSize);
+    ReadField(stream, nameLength);
+    ReadField(stream, extraLength);
+    ReadField(stream, commentLength);
+    ReadField(stream, DiskNumberStart);
+    ReadField(stream, InternalFileAttributes);
+    ReadField(stream, ExternalFileAttributes);
+    ReadField(stream, RelativeOffset);
+    ReadBytes(stream, FileName, nameLength);
+    ExtraField.ReadFromStream(stream, extraLength);
+    ReadBytes(stream, FileComment, commentLength);
+    CheckSignature();
+}
+
+void TAbZipDirectoryFileFooter::ReadFromStream(TStream& stream) {
+    uint16_t commentLength = 0;
+    ReadField(stream, Signature);
+    ReadField(stream, DiskNumber);
+    ReadField(stream, StartDiskNumber);
+    ReadField(stream, EntriesOnDisk);
+    ReadField(stream, TotalEntries);
+    ReadField(stream, DirectorySize);
+    ReadField(stream, DirectoryOffset);
+    ReadField(stream, commentLength);
+    ReadBytes(stream, ZipfileComment, commentLength);
+    RaiseUnlessValid(HasValidSignature());
+}
+
+}  // namespace orvik
