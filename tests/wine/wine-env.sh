@@ -51,6 +51,7 @@ init_prefix() {
 
 # An Xvfb display of our own (the first free number); sets DISPLAY.
 start_display() {
+  command -v Xvfb >/dev/null || fail "Xvfb is needed (apt-get install xvfb)"
   local fifo=$work/.display number
   rm -f "$fifo"
   mkfifo "$fifo"
