@@ -1,0 +1,124 @@
+#include "pack/CommandLine.h"
+
+#include "platform/FileSystem.h"
+#include "zipwrite/DosDateTime.h"
+
+#include <filesystem>
+
+namespace orvik::pack {
+
+const char* const kHelpText = R"(orvik-pack - builds Setup.exe: the installer stub with the package appended.
+
+Usage:
+  orvik-pack --stub OrvikSetup.exe [--output Setup.exe] [--force]
+             [--time YYYY-MM-DDTHH:MM:SS] PACKAGE
+
+PACKAGE is either
+  - a package folder: setup.ini and the files its [FILES] lines name
+    (FILE_1.PKG, ...), packed as they are; or
+  - a description file, from which orvik-pack writes setup.ini and names the
+    files FILE_1.PKG, FILE_2.PKG, ... itself. Its lines:
+      # comment
+      title: Example Plugin
+      ide: either                (kalvex, nimbra or either)
+      kind: plugin               (plugin, library, support-files or user-includes)
+      file: SOURCE => DESTINATION
+      descriptor: SOURCE => DESTINATION      (a plugin's .mcpXXX file)
+    SOURCE is relative to the description's folder unless absolute.
+    DESTINATION starts with one of $INCLUDES_USER$\ $INCLUDE$\ $COMPILER$\
+    $PLUGIN$\ $IDE$\ $PLUGIN_MCP$\ $LIBRARY_USER$\ $SYSTEM32$, or is a full path.
+
+Options:
+  -s, --stub FILE     the installer executable to put in front (required)
+  -o, --output FILE   the Setup.exe to write (default: Setup.exe)
+  -f, --force         replace the output if it exists
+  -t, --time WHEN     stamp every entry with this local time instead of the
+                      files' own times, so the same input gives the same bytes
+  -h, --help          this text
+
+Nothing is written when a check fails: missing or unreadable files, script
+lines the installer would skip or misread, unknown shorthands, sizes beyond the
+32-bit ZIP format, duplicate names, an existing output, a stub that is not a
+Windows executable. After writing, every entry is read back and its CRC-32
+checked.
+
+Example (plugin.orvik):
+  title: Example Tool Plugin
+  ide: either
+  kind: plugin
+  file: ExampleTool.exe => $PLUGIN$\ExampleTool\ExampleTool.exe
+  file: readme.txt => $PLUGIN$\ExampleTool\readme.txt
+  descriptor: ExampleTool.mcpXXX => $PLUGIN_MCP$\ExampleTool.mcpXXX
+
+  orvik-pack --stub OrvikSetup.exe --output ExampleToolSetup.exe \
+             --time 2024-01-01T00:00:00 plugin.orvik
+)";
+
+namespace {
+
+std::u16string WindowsPath(const std::string& hostPath) {
+    return FromHostPath(std::filesystem::absolute(std::filesystem::path(hostPath)).lexically_normal().string());
+}
+
+class TParser {
+public:
+    explicit TParser(const std::vector<std::string>& args) : args_(args) {}
+
+    std::variant<TPackOptions, THelpRequest, TUsageError> Parse() {
+        std::string stub, output = "Setup.exe", input;
+        TPackOptions options;
+        for (next_ = 0; next_ < args_.size();) {
+            const std::string& arg = args_[next_++];
+            if (arg == "-h" || arg == "--help")
+                return THelpRequest{};
+            if (arg == "-f" || arg == "--force")
+                options.force = true;
+            else if (arg == "-s" || arg == "--stub")
+                stub = Value(arg);
+            else if (arg == "-o" || arg == "--output")
+                output = Value(arg);
+            else if (arg == "-t" || arg == "--time")
+                options.fixedDosTime = Time(Value(arg));
+            else if (arg.starts_with("-") || !input.empty())
+                error_ = "unexpected argument \"" + arg + "\"";
+            else
+                input = arg;
+            if (!error_.empty())
+                return TUsageError{error_};
+        }
+        if (stub.empty() || input.empty())
+            return TUsageError{"both --stub and a PACKAGE are required"};
+        options.input = WindowsPath(input);
+        options.stub = WindowsPath(stub);
+        options.output = WindowsPath(output);
+        return options;
+    }
+
+private:
+    std::string Value(const std::string& option) {
+        if (next_ < args_.size())
+            return args_[next_++];
+        error_ = option + " needs a value";
+        return {};
+    }
+
+    std::optional<uint32_t> Time(const std::string& text) {
+        std::optional<TCalendarTime> time = ParseCalendarTime(text);
+        std::optional<uint32_t> stamp = time ? EncodeDosDateTime(*time) : std::nullopt;
+        if (!stamp && error_.empty())
+            error_ = "--time needs a time from 1980 to 2107 as YYYY-MM-DDTHH:MM:SS, not \"" + text + "\"";
+        return stamp;
+    }
+
+    const std::vector<std::string>& args_;
+    size_t next_ = 0;
+    std::string error_;
+};
+
+}  // namespace
+
+std::variant<TPackOptions, THelpRequest, TUsageError> ParseCommandLine(const std::vector<std::string>& args) {
+    return TParser(args).Parse();
+}
+
+}  // namespace orvik::pack
