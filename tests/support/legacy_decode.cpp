@@ -1,0 +1,31 @@
+#include "support/legacy_decode.h"
+
+#include "decompress/AbDfBase.h"
+
+namespace orvik::testing {
+
+TLegacyResult DecodeLegacy(const TLegacyEntry& entry, TAbZDecoder* decoder) {
+    TMemoryStream input;
+    input.WriteBuffer(entry.Data.data(), static_cast<int32_t>(entry.Data.size()));
+    input.SetPosition(0);
+    TMemoryStream output;
+    TLegacyResult result;
+    TAbUnzipHelper helper(&input, decoder, &output);
+    helper.Method = entry.Method;
+    helper.DictionarySize = entry.DictionarySize;
+    helper.TreeCount = entry.TreeCount;
+    helper.CompressedSize = static_cast<int64_t>(entry.Data.size());
+    helper.UncompressedSize = entry.UncompressedSize;
+    helper.OnStepProgress = [&result](uint8_t percent, bool&) { result.Percentages.push_back(percent); };
+    result.Crc = helper.DecodeAll();
+    result.Output.assign(output.Data().begin(), output.Data().end());
+    return result;
+}
+
+uint32_t Crc32Of(const std::string& bytes) {
+    uint32_t crc = 0xFFFFFFFF;
+    UpdateCrc32(crc, bytes.data(), static_cast<int32_t>(bytes.size()));
+    return ~crc;
+}
+
+}  // namespace orvik::testing

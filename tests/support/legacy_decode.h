@@ -1,0 +1,32 @@
+// Runs the legacy decoder over bytes held in memory.
+#pragma once
+
+#include "decompress/UnzipHelper.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orvik::testing {
+
+struct TLegacyEntry {
+    uint8_t Method = 1;
+    std::string Data;
+    int64_t UncompressedSize = 0;
+    uint8_t DictionarySize = 0;
+    uint8_t TreeCount = 0;
+};
+
+struct TLegacyResult {
+    std::string Output;
+    uint32_t Crc = 0;
+    std::vector<uint8_t> Percentages;  // as the progress event saw them
+};
+
+// Decodes the entry (the compressed size is the size of Data).
+TLegacyResult DecodeLegacy(const TLegacyEntry& entry, TAbZDecoder* decoder = nullptr);
+
+// CRC-32 of the bytes, as the decoders compute it.
+uint32_t Crc32Of(const std::string& bytes);
+
+}  // namespace orvik::testing
