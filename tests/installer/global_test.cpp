@@ -1,0 +1,118 @@
+// IDE folders from the registry and the path globals built from them.
+#include "installer/Global.h"
+#include "installer/SetupPaths.h"
+#include "platform/Exceptions.h"
+#include "platform/Text.h"
+#include "support/installer_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace orvik;
+using namespace orvik::installer;
+using orvik::testing::TScopedEnv;
+using orvik::testing::TScratchFolder;
+using orvik::testing::TTestRegistry;
+
+TEST(WithTrailingBackslash, AddsOneBackslashOnlyWhenMissing) {
+    const struct {
+        std::u16string in, out;
+    } cases[] = {
+        {u"", u"\\"},
+        {u"C:\\Tools", u"C:\\Tools\\"},
+        {u"C:\\Tools\\", u"C:\\Tools\\"},
+        {u"C:", u"C:\\"},
+        {u"rel/x", u"rel/x\\"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WithTrailingBackslash(c.in), c.out) << ToUtf8(c.in);
+}
+
+class IdeFolders : public ::testing::Test {
+protected:
+    TScratchFolder scratch;
+    TTestRegistry registry{scratch};
+
+    std::u16string MakeFolder(const std::string& name) {
+        std::filesystem::create_directories(scratch.Host(name));
+        return scratch.Win(name);
+    }
+};
+
+TEST_F(IdeFolders, ExistingFolderIsKeptWithOneBackslash) {
+    const std::u16string folder = MakeFolder("Kalvex");
+    registry.SetText("Kalvex", "IDE", folder);
+    registry.SetText("Nimbra", "IDE", folder + u"\\");
+    EXPECT_EQ(GetIdeFolder(TIde::Kalvex), folder + u"\\");
+    EXPECT_EQ(GetIdeFolder(TIde::Nimbra), folder + u"\\");
+}
+
+TEST_F(IdeFolders, MissingFolderValueOrKeyGivesEmptyText) {
+    registry.SetText("Kalvex", "IDE", scratch.Win("NoSuchFolder"));
+    registry.SetText("Kalvex", "Plugin", u"");
+    EXPECT_EQ(GetIdeFolder(TIde::Kalvex), u"");
+    EXPECT_EQ(GetPluginFolder(TIde::Kalvex), u"");
+    EXPECT_EQ(GetCompilerFolder(TIde::Kalvex), u"");
+    EXPECT_EQ(GetIdeFolder(TIde::Nimbra), u"");
+}
+
+TEST_F(IdeFolders, EachGetterReadsItsOwnValueOfItsOwnIde) {
+    const char* names[] = {"Compiler", "IDE", "LibraryUser", "Plugin", "PluginMCP"};
+    for (const char* ide : {"Kalvex", "Nimbra"})
+        for (const char* name : names)
+            registry.SetText(ide, name, MakeFolder(std::string(ide) + "_" + name));
+    for (TIde ide : {TIde::Kalvex, TIde::Nimbra}) {
+        const std::string prefix = ide == TIde::Kalvex ? "Kalvex_" : "Nimbra_";
+        EXPECT_EQ(GetCompilerFolder(ide), scratch.Win(prefix + "Compiler\\"));
+        EXPECT_EQ(GetIdeFolder(ide), scratch.Win(prefix + "IDE\\"));
+        EXPECT_EQ(GetLibraryUserFolder(ide), scratch.Win(prefix + "LibraryUser\\"));
+        EXPECT_EQ(GetPluginFolder(ide), scratch.Win(prefix + "Plugin\\"));
+        EXPECT_EQ(GetPluginMcpFolder(ide), scratch.Win(prefix + "PluginMCP\\"));
+    }
+}
+
+TEST_F(IdeFolders, NonTextValueRaisesInvalidDataType) {
+    registry.SetDword("Kalvex", "Compiler", 1);
+    try {
+        GetCompilerFolder(TIde::Kalvex);
+        FAIL() << "no error raised";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.Message(), u"Invalid data type for 'Compiler'");
+    }
+}
+
+class PathGlobals : public IdeFolders {
+protected:
+    TScopedEnv temp{"TMPDIR", scratch.Host("temp").string()};
+#ifdef _WIN32
+    TScopedEnv winTemp{"TMP", scratch.Host("temp").string()};
+#endif
+    void SetUp() override { std::filesystem::create_directories(scratch.Host("temp")); }
+};
+
+TEST_F(PathGlobals, SetupPathsFillsEveryGlobal) {
+    registry.SetText("Kalvex", "Compiler", MakeFolder("K/Compiler"));
+    registry.SetText("Kalvex", "Plugin", MakeFolder("K/Plugin"));
+    registry.SetText("Nimbra", "IDE", MakeFolder("N/IDE"));
+    SetupPaths(u"C:\\Programs\\Setup.exe");
+
+    EXPECT_EQ(ExeFolder, u"C:\\Programs\\");
+    EXPECT_EQ(KalvexCompilerFolder, scratch.Win("K/Compiler/"));
+    EXPECT_EQ(KalvexIncludesFolder, scratch.Win("K/Compiler/Includes/"));
+    EXPECT_EQ(KalvexUserIncludesFolder, scratch.Win("K/Compiler/Includes/Sources/User/"));
+    EXPECT_EQ(KalvexPluginFolder, scratch.Win("K/Plugin/"));
+    EXPECT_EQ(NimbraIdeFolder, scratch.Win("N/IDE/"));
+    EXPECT_EQ(KalvexIdeFolder, u"");
+    EXPECT_EQ(NimbraPluginMcpFolder, u"");
+    // Without a compiler folder the include folders are relative texts.
+    EXPECT_EQ(NimbraIncludesFolder, u"Includes\\");
+    EXPECT_EQ(NimbraUserIncludesFolder, u"Includes\\Sources\\User\\");
+    EXPECT_TRUE(SystemFolder.ends_with(u'\\'));
+
+    ASSERT_EQ(TempFolderName.size(), 8u);
+    EXPECT_EQ(TempFolder, scratch.Win("temp/") + TempFolderName + u"\\");
+    EXPECT_EQ(SetupIniPath, TempFolder + u"setup.ini");
+    EXPECT_FALSE(std::filesystem::exists(scratch.Host("temp") / ToUtf8(TempFolderName)))
+        << "the extraction folder is made later, by the window";
+}

@@ -1,0 +1,182 @@
+#include "support/installer_fixture.h"
+
+#include "platform/FileSystem.h"
+#include "platform/Text.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace orvik::testing {
+
+TScratchFolder::TScratchFolder() {
+    std::random_device entropy;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        root_ = std::filesystem::temp_directory_path() / ("orvik-installer-" + std::to_string(entropy()));
+        if (std::filesystem::create_directory(root_))
+            return;
+    }
+    throw std::runtime_error("cannot create a scratch folder");
+}
+
+TScratchFolder::~TScratchFolder() {
+    std::error_code ignored;
+    // Folders a test made read-only must not keep their contents alive.
+    for (auto it = std::filesystem::recursive_directory_iterator(root_, ignored);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored))
+        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(root_, ignored);
+}
+
+std::u16string TScratchFolder::Win(const std::string& relative) const {
+#ifdef _WIN32
+    std::u16string path = (root_ / relative).u16string();
+    for (auto& c : path)
+        if (c == u'/')
+            c = u'\\';
+#else
+    std::u16string path = FromHostPath((root_ / relative).string());
+#endif
+    return relative.empty() && !path.ends_with(u'\\') ? path + u'\\' : path;
+}
+
+void WriteHostFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string ReadHostFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+namespace {
+
+std::string GetEnv(const char* name, bool& present) {
+    const char* value = std::getenv(name);
+    present = value != nullptr;
+    return present ? value : "";
+}
+
+void PutEnv(const std::string& name, const std::string& value) {
+#ifdef _WIN32
+    _putenv_s(name.c_str(), value.c_str());
+#else
+    ::setenv(name.c_str(), value.c_str(), 1);
+#endif
+}
+
+void RestoreEnv(const std::string& name, bool hadValue, const std::string& value) {
+#ifdef _WIN32
+    _putenv_s(name.c_str(), hadValue ? value.c_str() : "");
+#else
+    if (hadValue)
+        ::setenv(name.c_str(), value.c_str(), 1);
+    else
+        ::unsetenv(name.c_str());
+#endif
+}
+
+std::string IdeKey(const std::string& ide) { return "Software\\Feldane\\" + ide + "IDE\\Install"; }
+
+#ifdef _WIN32
+void SetValue(const std::string& ide, const std::string& name, DWORD type, const void* data, DWORD size) {
+    HKEY key;
+    const std::wstring path(IdeKey(ide).begin(), IdeKey(ide).end());
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != 0)
+        throw std::runtime_error("cannot create the test registry key");
+    const std::wstring valueName(name.begin(), name.end());
+    RegSetValueExW(key, valueName.c_str(), 0, type, static_cast<const BYTE*>(data), size);
+    RegCloseKey(key);
+}
+
+void RemoveFeldaneKey() { RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Feldane"); }
+#else
+// Quotes a text for a .reg file: backslashes and quotes are escaped.
+std::string RegText(const std::string& text) {
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '\\' || c == '"')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+#endif
+
+}  // namespace
+
+#ifdef _WIN32
+TTestRegistry::TTestRegistry(const TScratchFolder&) { RemoveFeldaneKey(); }
+
+TTestRegistry::~TTestRegistry() { RemoveFeldaneKey(); }
+
+void TTestRegistry::SetText(const std::string& ide, const std::string& name, const std::u16string& text) {
+    SetValue(ide, name, REG_SZ, text.c_str(), static_cast<DWORD>((text.size() + 1) * sizeof(char16_t)));
+}
+
+void TTestRegistry::SetDword(const std::string& ide, const std::string& name, uint32_t value) {
+    SetValue(ide, name, REG_DWORD, &value, sizeof value);
+}
+#else
+TTestRegistry::TTestRegistry(const TScratchFolder& scratch) : file_(scratch.Host("registry.reg")) {
+    previous_ = GetEnv("ORVIK_REGISTRY", hadPrevious_);
+    Save();
+    PutEnv("ORVIK_REGISTRY", file_.string());
+}
+
+TTestRegistry::~TTestRegistry() { RestoreEnv("ORVIK_REGISTRY", hadPrevious_, previous_); }
+
+void TTestRegistry::SetText(const std::string& ide, const std::string& name, const std::u16string& text) {
+    keys_[IdeKey(ide)][name] = RegText(ToUtf8(text));
+    Save();
+}
+
+void TTestRegistry::SetDword(const std::string& ide, const std::string& name, uint32_t value) {
+    char data[32];
+    std::snprintf(data, sizeof data, "dword:%08x", value);
+    keys_[IdeKey(ide)][name] = data;
+    Save();
+}
+
+void TTestRegistry::Save() const {
+    std::string text = "Windows Registry Editor Version 5.00\r\n\r\n";
+    for (const auto& [key, values] : keys_) {
+        text += "[HKEY_CURRENT_USER\\" + key + "]\r\n";
+        for (const auto& [name, data] : values)
+            text += RegText(name) + "=" + data + "\r\n";
+        text += "\r\n";
+    }
+    WriteHostFile(file_, text);
+}
+#endif
+
+TScopedEnv::TScopedEnv(const char* name, const std::string& value) : name_(name) {
+    previous_ = GetEnv(name, hadPrevious_);
+    PutEnv(name, value);
+}
+
+TScopedEnv::~TScopedEnv() { RestoreEnv(name_, hadPrevious_, previous_); }
+
+TMessageBoxRecorder::TMessageBoxRecorder() {
+    previous_ = SetMessageBoxHandler([this](const std::u16string& text, const std::u16string& caption, uint32_t flags) {
+        Boxes.push_back({text, caption, flags});
+        return kIdOk;
+    });
+}
+
+TMessageBoxRecorder::~TMessageBoxRecorder() { SetMessageBoxHandler(previous_); }
+
+}  // namespace orvik::testing
