@@ -20,8 +20,8 @@ class TAbZipArchive;
 enum class TAbZipSupportedMethod : uint8_t { smStored = 0, smDeflated = 1, smBestMethod = 2 };
 enum class TAbZipDeflationOption : uint8_t { doNormal = 0, doMaximum = 1, doFast = 2, doSuperFast = 3 };
 
-using TAbUnzipHelper = std::function<void(TAbZipArchive& sender, TAbZipItem* item, const std::u16string& outputName)>;
-using TAbUnzipToStreamHelper = std::function<void(TAbZipArchive& sender, TAbZipItem* item, TStream* stream)>;
+using TAbExtractHelper = std::function<void(TAbZipArchive& sender, TAbZipItem* item, const std::u16string& outputName)>;
+using TAbExtractToStreamHelper = std::function<void(TAbZipArchive& sender, TAbZipItem* item, TStream* stream)>;
 using TAbTestHelper = std::function<void(TAbZipArchive& sender, TAbZipItem* item)>;
 // Asked for another password; the handler may replace it (empty: give up).
 using TAbNeedPasswordEvent = std::function<void(std::string& newPassword)>;
@@ -65,8 +65,8 @@ public:
     uint32_t StubSize = 0;
     bool AutoGen = false;
 
-    TAbUnzipHelper ExtractHelper;
-    TAbUnzipToStreamHelper ExtractToStreamHelper;
+    TAbExtractHelper ExtractHelper;
+    TAbExtractToStreamHelper ExtractToStreamHelper;
     TAbTestHelper TestHelper;
     TAbNeedPasswordEvent OnNeedPassword;
     TAbRequestDiskEvent OnRequestLastDisk;
