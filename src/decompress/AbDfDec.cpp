@@ -1,0 +1,299 @@
+#include "decompress/AbDfDec.h"
+
+#include "decompress/AbDfCryS.h"
+#include "decompress/AbDfHufD.h"
+#include "decompress/AbDfOutW.h"
+#include "decompress/AbDfStrm.h"
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+
+namespace orvik {
+
+namespace {
+
+using namespace AbDfEntry;
+
+[[noreturn]] void RaiseInflate(const char16_t* text) { throw EAbInternalInflateError(text); }
+
+constexpr int32_t kStoredPieceSize = 16384;
+constexpr int32_t kMaxLitLenCodes = 286;
+constexpr int32_t kMaxDistanceCodes = 32;
+
+// One inflation: the reader, the window and the trees of dynamic blocks,
+// which are rebuilt for every block.
+class TAbDfInflater {
+public:
+    TAbDfInflater(TAbDfInBitStream& reader, TAbDfOutputWindow& window, bool deflate64)
+        : reader_(reader),
+          window_(window),
+          deflate64_(deflate64),
+          distanceTree_(deflate64 ? kMaxDistanceCodes : 30, 15, AbDfDistanceMeanings) {}
+
+    void Run();
+
+private:
+    void InflateStoredBlock();
+    void InflateDynamicBlock();
+    void ReadLitDistCodeLengths(int32_t total);
+    void DecodeData(const TAbDfDecodeHuffmanTree& litLenTree, const TAbDfDecodeHuffmanTree& distanceTree);
+    template <bool kDeflate64>
+    void DecodeSymbols(const TAbDfDecodeHuffmanTree& litLenTree, const TAbDfDecodeHuffmanTree& distanceTree);
+
+    TAbDfInBitStream& reader_;
+    TAbDfOutputWindow& window_;
+    bool deflate64_;
+    TAbDfDecodeHuffmanTree codeLengthTree_{kAbDfCodeLengthSymbols, 7, AbDfCodeLengthMeanings};
+    TAbDfDecodeHuffmanTree litLenTree_{kMaxLitLenCodes, 15, AbDfLitLenMeanings};
+    TAbDfDecodeHuffmanTree distanceTree_;
+    std::array<uint8_t, kMaxLitLenCodes + kMaxDistanceCodes> codeLengths_{};
+};
+
+void TAbDfInflater::Run() {
+    bool finalBlock;
+    do {
+        finalBlock = reader_.ReadBit() != 0;
+        switch (reader_.ReadBits(2)) {
+        case 0:
+            InflateStoredBlock();
+            break;
+        case 1:
+            DecodeData(StaticLitLenTree, StaticDistTree);
+            break;
+        case 2:
+            InflateDynamicBlock();
+            break;
+        default:
+            RaiseInflate(u"starting new block, but invalid block type [Inflate]");
+        }
+    } while (!finalBlock);
+}
+
+void TAbDfInflater::InflateStoredBlock() {
+    reader_.SkipToByteBoundary();
+    uint8_t header[4];
+    reader_.ReadBuffer(header, 4);
+    const uint32_t length = header[0] | header[1] << 8;
+    const uint32_t notLength = header[2] | header[3] << 8;
+    if (notLength != (~length & 0xFFFF))
+        RaiseInflate(u"invalid stored block (length and NOT length do not match) [InflateStoredBlock]");
+    // Straight from the reader into the window.
+    for (uint32_t remaining = length; remaining > 0;) {
+        uint8_t* out = window_.Position();
+        if (out >= window_.SlidePoint())
+            out = window_.Slide(out);
+        const auto piece = static_cast<int32_t>(
+            std::min<ptrdiff_t>({remaining, kStoredPieceSize, window_.SlidePoint() - out}));
+        reader_.ReadBuffer(out, piece);
+        window_.SetPosition(out + piece);
+        remaining -= piece;
+    }
+}
+
+void TAbDfInflater::InflateDynamicBlock() {
+    const int32_t litLenCount = static_cast<int32_t>(reader_.ReadBits(5)) + 257;
+    const int32_t distanceCount = static_cast<int32_t>(reader_.ReadBits(5)) + 1;
+    const int32_t codeLengthCount = static_cast<int32_t>(reader_.ReadBits(4)) + 4;
+    if (litLenCount > kMaxLitLenCodes)
+        RaiseInflate(u"count of literal codes in dynamic block is greater than 286 [InflateDynamicBlock]");
+    if (!deflate64_ && distanceCount > 30)
+        RaiseInflate(u"count of distance codes in dynamic block is greater than 30 [InflateDynamicBlock]");
+
+    std::array<uint8_t, kAbDfCodeLengthSymbols> codeLengthLengths{};
+    for (int32_t i = 0; i < codeLengthCount; ++i)
+        codeLengthLengths[AbDfCodeLengthOrder[i]] = static_cast<uint8_t>(reader_.ReadBits(3));
+    codeLengthTree_.Build(codeLengthLengths, 0, kAbDfCodeLengthSymbols);
+
+    ReadLitDistCodeLengths(litLenCount + distanceCount);
+    litLenTree_.Build(codeLengths_, 0, litLenCount);
+    distanceTree_.Build(codeLengths_, litLenCount, distanceCount);
+    DecodeData(litLenTree_, distanceTree_);
+}
+
+void TAbDfInflater::ReadLitDistCodeLengths(int32_t total) {
+    codeLengths_.fill(0);
+    const int32_t lookupBits = codeLengthTree_.LookupBitLength();
+    int32_t position = 0;
+    while (position < total) {
+        const uint32_t bits = reader_.PeekBits(lookupBits + 7);
+        const uint32_t entry = codeLengthTree_.Decode(bits & ((1u << lookupBits) - 1));
+        const uint32_t symbol = entry & 0xFFFF;
+        const auto codeLength = static_cast<int32_t>((entry >> 16) & 0xFF);
+        if (symbol > 18)
+            RaiseInflate(u"decoded a symbol not between 0 and 18 {ReadLitDistCodeLengths}");
+        if (codeLength == 0 || codeLength > lookupBits)
+            RaiseInflate(u"decoded a code length out of range {ReadLitDistCodeLengths}");
+        const uint32_t extra = bits >> codeLength;
+        if (symbol < 16) {
+            codeLengths_[position++] = static_cast<uint8_t>(symbol);
+            reader_.DiscardBits(codeLength);
+        } else if (symbol == 16) {
+            if (position == 0)
+                RaiseInflate(u"repeat code 16 with no previous code length {ReadLitDistCodeLengths}");
+            const int32_t repeat = 3 + static_cast<int32_t>(extra & 3);
+            if (position + repeat > total)
+                RaiseInflate(u"repeat code 16 runs past the end of the code lengths {ReadLitDistCodeLengths}");
+            std::fill_n(codeLengths_.begin() + position, repeat, codeLengths_[position - 1]);
+            position += repeat;
+            reader_.DiscardBits(codeLength + 2);
+        } else if (symbol == 17) {
+            // Zero runs leave the list as it is; one reaching past the total ends it.
+            position += 3 + static_cast<int32_t>(extra & 7);
+            reader_.DiscardBits(codeLength + 3);
+        } else {
+            position += 11 + static_cast<int32_t>(extra & 0x7F);
+            reader_.DiscardBits(codeLength + 7);
+        }
+    }
+}
+
+void TAbDfInflater::DecodeData(const TAbDfDecodeHuffmanTree& litLenTree,
+                               const TAbDfDecodeHuffmanTree& distanceTree) {
+    if (deflate64_)
+        DecodeSymbols<true>(litLenTree, distanceTree);
+    else
+        DecodeSymbols<false>(litLenTree, distanceTree);
+}
+
+// The hot loop. The reader's cursor and the window's position live in
+// locals and go back before every call that may raise or look at them.
+template <bool kDeflate64>
+void TAbDfInflater::DecodeSymbols(const TAbDfDecodeHuffmanTree& litLenTree,
+                                  const TAbDfDecodeHuffmanTree& distanceTree) {
+    TAbDfBitCursor in = reader_.Cursor();
+    uint8_t* out = window_.Position();
+    const uint8_t* const start = window_.Start();
+    uint8_t* const slidePoint = window_.SlidePoint();
+
+    const auto sync = [&] {
+        reader_.Cursor() = in;
+        window_.SetPosition(out);
+    };
+    const auto raise = [&](const char16_t* text) {
+        sync();
+        RaiseInflate(text);
+    };
+    const auto refill = [&] {
+        if (TAbDfInBitStream::CanRefillWord(in)) {
+            TAbDfInBitStream::RefillWord(in);
+        } else {
+            sync();
+            reader_.FillBits();
+            in = reader_.Cursor();
+        }
+    };
+    // Bits of the entry's extra value, above its code.
+    const auto extraValue = [&](uint64_t entry) {
+        return static_cast<uint32_t>((in.bitBuffer & ((uint64_t{1} << Consumed(entry)) - 1)) >> CodeLength(entry));
+    };
+    const auto consume = [&](uint32_t count) {
+        if (in.bitsHeld < count)
+            raise(u"no more compressed data in stream [TAbDfInBitStream.DiscardBits]");
+        in.bitBuffer >>= count;
+        in.bitsHeld -= count;
+    };
+
+    for (;;) {
+        if (out >= slidePoint) [[unlikely]]
+            out = window_.Slide(out);
+        refill();
+        const uint64_t entry = litLenTree.Lookup(in.bitBuffer);
+        if (entry & kLiteral) {
+            consume(Consumed(entry));
+            *out++ = static_cast<uint8_t>(Value(entry));
+            continue;
+        }
+        uint32_t length;
+        if (entry & kSpecial) [[unlikely]] {
+            const uint32_t symbol = Symbol(entry);
+            if (symbol == 256) {
+                consume(CodeLength(entry));
+                sync();
+                return;
+            }
+            if (symbol != 285)
+                raise(u"decoded an invalid length symbol: greater than 285 [DecodeData]");
+            if (!kDeflate64) {
+                consume(CodeLength(entry));
+                length = 258;
+            } else {
+                length = Value(entry) + extraValue(entry);
+                consume(Consumed(entry));
+            }
+        } else {
+            length = Value(entry) + extraValue(entry);
+            consume(Consumed(entry));
+        }
+
+        if (in.bitsHeld < 32)
+            refill();
+        const uint64_t distanceEntry = distanceTree.Lookup(in.bitBuffer);
+        if (distanceEntry & kSpecial) [[unlikely]] {
+            if (!kDeflate64)
+                raise(u"decoded an invalid distance symbol: greater than 29 [DecodeData]");
+            if (Symbol(distanceEntry) > 31)
+                raise(u"decoded an invalid distance symbol: greater than 31 [DecodeData]");
+        }
+        const uint32_t distance = Value(distanceEntry) + extraValue(distanceEntry);
+        consume(Consumed(distanceEntry));
+        if (distance > static_cast<uint64_t>(out - start)) [[unlikely]]
+            raise(u"distance reaches back before the start of the output [DecodeData]");
+        out = AbDfCopyMatch(out, length, distance);
+    }
+}
+
+// Runs `step`; its failure counts only when nothing failed before.
+template <class Step>
+void Cleanup(Step step, std::exception_ptr& failure) {
+    try {
+        step();
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+}
+
+}  // namespace
+
+uint32_t Inflate(TStream* source, TStream* destination, const TAbDeflateHelper& helper) {
+    ORVIK_ASSERT(source != nullptr, u"Deflate: aSource stream cannot be nil");
+    ORVIK_ASSERT(destination != nullptr, u"Deflate: aDest stream cannot be nil");
+    TAbDeflateHelper options;
+    options.Assign(helper);
+
+    std::unique_ptr<TAbDfDecryptStream> decrypter;
+    TStream* input = source;
+    if (!options.Passphrase().empty()) {
+        decrypter = std::make_unique<TAbDfDecryptStream>(source, options.CheckWord(), options.Passphrase());
+        if (!decrypter->CheckHeader())
+            throw EAbInflatePasswordError();
+        input = decrypter.get();
+    }
+
+    TAbDfInBitStream reader(input, options.StreamSize(), options.OnProgressStep());
+    TAbDfOutputWindow window(destination, options.Deflate64());
+    uint32_t crc = 0;
+    std::exception_ptr failure;
+    try {
+        TAbDfInflater(reader, window, options.Deflate64()).Run();
+        crc = window.WindowChecksum();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // The destination gets everything decoded up to a failure, and the
+    // source gives back what was read ahead.
+    Cleanup([&] { window.Release(); }, failure);
+    Cleanup([&] { reader.Release(); }, failure);
+    if (!failure)
+        return crc;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const EAbAbortProgress&) {
+        return 0;
+    } catch (const EAbInternalInflateError& error) {
+        throw EAbInflateError(error.Message());
+    }
+}
+
+}  // namespace orvik
