@@ -142,13 +142,15 @@ void TAbDfInBitStream::ReadBuffer(void* destination, int32_t count) {
         cursor_.bitBuffer >>= 8;
         cursor_.bitsHeld -= 8;
     }
-    if (remaining > 0) {
-        cursor_.bitBuffer = 0;
-        wordPhase_ = static_cast<uint32_t>((bufferOffset_ + (cursor_.next - buffer_.data())) & 3);
-    }
+    if (remaining > 0)
+        cursor_.bitBuffer = 0;  // drop bytes loaded ahead: they are copied from the buffer now
     while (remaining > 0) {
-        if (cursor_.next == cursor_.end && !FillBuffer())
-            RaiseInputEnded(u"ReadBuffer");
+        if (cursor_.next == cursor_.end) {
+            // Copied byte by byte: no unfinished word to keep.
+            wordPhase_ = static_cast<uint32_t>((bufferOffset_ + (cursor_.end - buffer_.data())) & 3);
+            if (!FillBuffer())
+                RaiseInputEnded(u"ReadBuffer");
+        }
         const auto piece = static_cast<int32_t>(std::min<ptrdiff_t>(remaining, cursor_.end - cursor_.next));
         std::memcpy(out, cursor_.next, piece);
         cursor_.next += piece;
