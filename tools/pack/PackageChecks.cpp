@@ -89,11 +89,12 @@ private:
     TScriptReading reading_;
 };
 
-// A bare name the extraction folder can hold on Windows; ASCII, since the
-// installer's reader decodes names by the system's code pages.
+// A bare name the extraction folder can hold on Windows as it is (Windows
+// drops a final dot); ASCII, since the installer's reader decodes names by
+// the system's code pages.
 bool IsPlainEntryName(std::string_view name) {
     constexpr std::string_view kReserved = "\\/:*?\"<>|";
-    return !name.empty() && std::all_of(name.begin(), name.end(), [&](char c) {
+    return !name.empty() && !name.ends_with('.') && std::all_of(name.begin(), name.end(), [&](char c) {
         return c > ' ' && c < 0x7F && kReserved.find(c) == std::string_view::npos;
     });
 }
@@ -105,7 +106,7 @@ void CheckEntryNames(const TPackage& package, TProblems& problems) {
     for (size_t i = 0; i < names.size(); ++i) {
         std::u16string name = FromUtf8(names[i]);
         if (!IsPlainEntryName(names[i]))
-            problems.Add(u"\"" + name + u"\" is not a plain file name (ASCII, no blanks, none of \\ / : * ? \" < > |)");
+            problems.Add(u"\"" + name + u"\" is not a plain file name (ASCII, no blanks, no final dot, none of \\ / : * ? \" < > |)");
         bool seenBefore = std::any_of(names.begin(), names.begin() + i,
                                       [&](const std::string& other) { return SameTextAscii(FromUtf8(other), name); });
         if (seenBefore)
