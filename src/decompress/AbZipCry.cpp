@@ -73,7 +73,7 @@ bool TAbZDecoder::CheckEncryptionHeader() {
             break;
         if (!OnNeedPassword)
             throw EAbZipInvalidPassword();
-        OnNeedPassword(*this, password_);
+        OnNeedPassword(password_);
     }
     throw EAbZipInvalidPassword();
 }

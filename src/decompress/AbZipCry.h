@@ -36,9 +36,8 @@ private:
     bool ready_ = false;
 };
 
-class TAbZDecoder;
 // Asked for another password after a failed check; may replace it.
-using TAbZDecoderNeedPasswordEvent = std::function<void(TAbZDecoder& sender, std::string& password)>;
+using TAbZDecoderNeedPasswordEvent = std::function<void(std::string& password)>;
 
 // The cipher as the legacy decoder uses it: checks the header itself,
 // asking for other passwords up to the retry count.

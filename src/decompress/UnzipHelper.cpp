@@ -8,6 +8,8 @@ TAbUnzipHelper::TAbUnzipHelper(TStream* input, TAbZDecoder* decoder, TStream* de
     : source_(input), decoder_(decoder), destination_(destination) {}
 
 uint32_t TAbUnzipHelper::DecodeAll() {
+    // An unsupported method is refused before any password is asked for.
+    const auto decodeMethod = DecoderOfMethod();
     output_.emplace(destination_, UncompressedSize, OnStepProgress);
     int64_t inputLeft = CompressedSize;
     if (decoder_) {
@@ -16,7 +18,7 @@ uint32_t TAbUnzipHelper::DecodeAll() {
     }
     input_.emplace(source_, decoder_, inputLeft);
     try {
-        DecodeMethod();
+        (this->*decodeMethod)();
     } catch (...) {
         // What was decoded up to the failure still reaches the destination.
         output_->FlushOutput();
@@ -26,17 +28,17 @@ uint32_t TAbUnzipHelper::DecodeAll() {
     return output_->Checksum();
 }
 
-void TAbUnzipHelper::DecodeMethod() {
+TAbUnzipHelper::TDecodeMethod TAbUnzipHelper::DecoderOfMethod() const {
     switch (Method) {
         case 1:
-            return UnshrinkData();
+            return &TAbUnzipHelper::UnshrinkData;
         case 2:
         case 3:
         case 4:
         case 5:
-            return UnreduceData();
+            return &TAbUnzipHelper::UnreduceData;
         case 6:
-            return ExplodeData();
+            return &TAbUnzipHelper::ExplodeData;
         default:
             throw EAbZipInvalidMethod();
     }

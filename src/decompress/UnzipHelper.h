@@ -31,7 +31,8 @@ public:
     uint32_t DecodeAll();
 
 private:
-    void DecodeMethod();
+    using TDecodeMethod = void (TAbUnzipHelper::*)();
+    TDecodeMethod DecoderOfMethod() const;
     void UnshrinkData();
     void UnreduceData();
     void ExplodeData();

@@ -1,9 +1,9 @@
 #include "support/sha256.h"
 
+#include "platform/FileStream.h"
+
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <stdexcept>
 #include <vector>
 
 namespace orvik::testing {
@@ -104,14 +104,12 @@ std::string Sha256Hex(std::string_view data) {
     return sha.HexDigest();
 }
 
-std::string Sha256OfFile(const std::string& hostPath) {
-    std::ifstream file(hostPath, std::ios::binary);
-    if (!file)
-        throw std::runtime_error("cannot open " + hostPath);
+std::string Sha256OfFile(const std::u16string& path) {
+    TFileStream file(path, fmOpenRead | fmShareDenyNone);
     TSha256 sha;
     std::vector<char> buffer(1 << 16);
-    while (file.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || file.gcount() > 0)
-        sha.Update(buffer.data(), static_cast<size_t>(file.gcount()));
+    for (int32_t got; (got = file.Read(buffer.data(), static_cast<int32_t>(buffer.size()))) > 0;)
+        sha.Update(buffer.data(), static_cast<size_t>(got));
     return sha.HexDigest();
 }
 

@@ -24,7 +24,7 @@ private:
 };
 
 std::string Sha256Hex(std::string_view data);
-// Digest of a host file's content.
-std::string Sha256OfFile(const std::string& hostPath);
+// Digest of a file's content (a Windows path, through the platform).
+std::string Sha256OfFile(const std::u16string& path);
 
 }  // namespace orvik::testing
