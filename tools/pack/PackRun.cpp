@@ -4,6 +4,7 @@
 #include "pack/PackError.h"
 #include "pack/PackageChecks.h"
 #include "pack/PackageFolder.h"
+#include "pack/ReadBack.h"
 #include "pack/SetupWriter.h"
 #include "pack/StubImage.h"
 #include "platform/FileSystem.h"
@@ -71,6 +72,7 @@ TPackResult PackSetup(const TPackOptions& options) {
         result.entries = WriteSetup(package, options.stub, partial, options.fixedDosTime);
         result.stubSize = FileSize(options.stub);
         result.totalSize = FileSize(partial);
+        VerifySetup(partial, result.stubSize, result.entries);
         MoveIntoPlace(partial, options.output);
     } catch (...) {
         DeleteFileAt(partial);
