@@ -42,8 +42,8 @@ void TApplication::FormCreated(TForm& form) {
     form.DoCreate();
     if (mainForm_)
         return;
-    form.CreatePeers();
     mainForm_ = &form;
+    form.CreatePeers();
 }
 
 void TApplication::Run() {

@@ -18,8 +18,9 @@ class TApplication;
 class TControl;
 class TTimer;
 
-// Which property of a control changed.
-enum TChange : int { chBounds, chCaption, chVisible, chEnabled, chFont, chColor, chChecked, chPicture, chTabOrder, chStyle };
+// Which property of a control changed; chCreated: the peer and those of
+// the control's children now exist.
+enum TChange : int { chCreated, chBounds, chCaption, chVisible, chEnabled, chFont, chColor, chChecked, chPicture, chTabOrder, chStyle };
 
 // A backend's counterpart of one control (its window).
 class TPeer {

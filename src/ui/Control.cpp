@@ -2,6 +2,7 @@
 
 #include "ui/Application.h"
 #include "ui/Backend.h"
+#include "ui/Form.h"
 
 #include <algorithm>
 
@@ -62,7 +63,11 @@ void TControl::SetVisible(bool visible) {
     if (visible_ == visible)
         return;
     visible_ = visible;
-    Changed(chVisible);
+    // A window shown for the first time gets its windows now.
+    if (visible && !parent_ && !peer_)
+        CreatePeers();
+    else
+        Changed(chVisible);
 }
 
 bool TControl::VisibleOnForm() const {
@@ -102,8 +107,16 @@ const TFont& TControl::Font() const {
 
 void TControl::SetFont(const TFont& font) {
     font_ = font;
+    FontChanged();
+}
+
+void TControl::FontChanged() {
     Changed(chFont);
     AdjustSize();
+    if (auto* container = dynamic_cast<TWinControl*>(this))
+        for (TControl* child : container->controls_)
+            if (child->ParentFont())
+                child->FontChanged();
 }
 
 TColor TControl::Color() const {
@@ -126,12 +139,15 @@ void TControl::Click() {
 
 void TControl::CreatePeers() {
     TBackend* backend = CurrentBackendOrNull();
-    if (!backend || peer_)
+    // Windows exist for forms and for what lies in a window.
+    const bool placed = parent_ ? parent_->peer_ != nullptr : dynamic_cast<TForm*>(this) != nullptr;
+    if (!backend || peer_ || !placed)
         return;
     peer_ = backend->CreatePeer(*this);
     if (auto* container = dynamic_cast<TWinControl*>(this))
         for (TControl* child : container->controls_)
             child->CreatePeers();
+    Changed(chCreated);
 }
 
 void TControl::DestroyPeers() {

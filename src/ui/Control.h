@@ -88,6 +88,8 @@ protected:
 private:
     friend class TWinControl;
     void ApplyAlign();
+    // Tells the control and the children that use its font.
+    void FontChanged();
 
     TWinControl* parent_ = nullptr;
     TRect bounds_;

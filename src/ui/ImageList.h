@@ -42,7 +42,8 @@ public:
     // Takes over a system list (0 leaves the list without one), freeing the
     // one held before unless ShareImages is set.
     void SetHandle(TImageListHandle handle);
-    // Bits per pixel of the system list's images (0 without a list).
+    // Bits per pixel of the system list's images (0 without a list or
+    // without images).
     int ColorDepth() const;
 
     int Count() const;

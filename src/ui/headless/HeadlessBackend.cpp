@@ -205,7 +205,10 @@ TIconHandle THeadlessBackend::ImageListGetIcon(TImageListHandle list, int index)
 
 int THeadlessBackend::ImageListColorDepth(TImageListHandle list) {
     // ILC_COLORDDB stands for the device's depth; the headless device has 24.
-    uint32_t color = ImageList(list).Flags & kIlcColorDdb;
+    const TFakeImageList& fake = ImageList(list);
+    if (fake.Images.empty())
+        return 0;
+    uint32_t color = fake.Flags & kIlcColorDdb;
     return color == kIlcColorDdb ? 24 : static_cast<int>(color);
 }
 
