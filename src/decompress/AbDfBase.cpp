@@ -4,6 +4,10 @@
 
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace orvik {
 
 namespace {
@@ -49,6 +53,67 @@ uint32_t FoldSixteenBytes(uint32_t crc, const uint8_t* p) {
            t[3][d & 0xFF] ^ t[2][(d >> 8) & 0xFF] ^ t[1][(d >> 16) & 0xFF] ^ t[0][d >> 24];
 }
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define ORVIK_CRC32_CLMUL 1
+
+// Carry-less multiplication folding (Intel, "Fast CRC Computation for
+// Generic Polynomials Using PCLMULQDQ"), constants for the reflected
+// polynomial: four 16-byte lanes fold 64 bytes per step, then one lane,
+// then a Barrett reduction to 32 bits. Needs a multiple of 16 bytes, at
+// least 64; gives the same register as the table.
+#define ORVIK_CLMUL_TARGET __attribute__((target("pclmul,sse4.1")))
+
+ORVIK_CLMUL_TARGET inline __m128i Load(const uint8_t* at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+// The lane times x^(fold distance) modulo the polynomial, plus the next data.
+ORVIK_CLMUL_TARGET inline __m128i Fold(__m128i lane, __m128i keys, __m128i next) {
+    return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(lane, keys, 0x11), _mm_clmulepi64_si128(lane, keys, 0x00)),
+                         next);
+}
+
+ORVIK_CLMUL_TARGET uint32_t FoldWithClmul(uint32_t crc, const uint8_t* p, size_t count) {
+    alignas(16) static const uint64_t k1k2[] = {0x0154442bd4, 0x01c6e41596};
+    alignas(16) static const uint64_t k3k4[] = {0x01751997d0, 0x00ccaa009e};
+    alignas(16) static const uint64_t k5k0[] = {0x0163cd6124, 0x0000000000};
+    alignas(16) static const uint64_t poly[] = {0x01db710641, 0x01f7011641};
+    __m128i x1 = _mm_xor_si128(Load(p), _mm_cvtsi32_si128(static_cast<int>(crc)));
+    __m128i x2 = Load(p + 16);
+    __m128i x3 = Load(p + 32);
+    __m128i x4 = Load(p + 48);
+    p += 64;
+    count -= 64;
+    __m128i keys = _mm_load_si128(reinterpret_cast<const __m128i*>(k1k2));
+    for (; count >= 64; p += 64, count -= 64) {
+        x1 = Fold(x1, keys, Load(p));
+        x2 = Fold(x2, keys, Load(p + 16));
+        x3 = Fold(x3, keys, Load(p + 32));
+        x4 = Fold(x4, keys, Load(p + 48));
+    }
+    keys = _mm_load_si128(reinterpret_cast<const __m128i*>(k3k4));
+    x1 = Fold(x1, keys, x2);
+    x1 = Fold(x1, keys, x3);
+    x1 = Fold(x1, keys, x4);
+    for (; count >= 16; p += 16, count -= 16)
+        x1 = Fold(x1, keys, Load(p));
+
+    // 128 bits to 64, then the Barrett reduction.
+    const __m128i low32 = _mm_setr_epi32(~0, 0, ~0, 0);
+    __m128i x0 = _mm_clmulepi64_si128(x1, keys, 0x10);
+    x1 = _mm_xor_si128(_mm_srli_si128(x1, 8), x0);
+    keys = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(k5k0));
+    x0 = _mm_srli_si128(x1, 4);
+    x1 = _mm_xor_si128(_mm_clmulepi64_si128(_mm_and_si128(x1, low32), keys, 0x00), x0);
+    keys = _mm_load_si128(reinterpret_cast<const __m128i*>(poly));
+    x0 = _mm_clmulepi64_si128(_mm_and_si128(x1, low32), keys, 0x10);
+    x0 = _mm_clmulepi64_si128(_mm_and_si128(x0, low32), keys, 0x00);
+    return static_cast<uint32_t>(_mm_extract_epi32(_mm_xor_si128(x1, x0), 1));
+}
+
+const bool kHaveClmul = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+#endif
+
 }  // namespace
 
 const std::array<uint32_t, 256> AbCrc32Table = kCrcSlices[0];
@@ -62,6 +127,14 @@ void UpdateCrc32(uint32_t& crc, const void* buffer, int32_t count) {
         return;
     const auto* p = static_cast<const uint8_t*>(buffer);
     uint32_t value = crc;
+#ifdef ORVIK_CRC32_CLMUL
+    if (kHaveClmul && count >= 64) {
+        const int32_t folded = count & ~15;
+        value = FoldWithClmul(value, p, static_cast<size_t>(folded));
+        p += folded;
+        count -= folded;
+    }
+#endif
     for (; count >= kSliceCount; count -= kSliceCount, p += kSliceCount)
         value = FoldSixteenBytes(value, p);
     for (; count > 0; --count)
