@@ -1,0 +1,169 @@
+#include "support/zip_builder.h"
+
+#include "platform/FileStream.h"
+
+namespace ziptest {
+
+Bytes ToBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+uint32_t Crc32Of(const Bytes& data) {
+    uint32_t crc = 0xFFFFFFFF;
+    for (uint8_t byte : data) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ ((crc & 1) != 0 ? 0xEDB88320u : 0u);
+    }
+    return ~crc;
+}
+
+void Append16(Bytes& out, uint16_t value) {
+    out.push_back(static_cast<uint8_t>(value));
+    out.push_back(static_cast<uint8_t>(value >> 8));
+}
+
+void Append32(Bytes& out, uint32_t value) {
+    Append16(out, static_cast<uint16_t>(value));
+    Append16(out, static_cast<uint16_t>(value >> 16));
+}
+
+namespace {
+
+uint16_t LengthOf(const std::optional<uint16_t>& stored, size_t real) {
+    return stored.value_or(static_cast<uint16_t>(real));
+}
+
+void AppendText(Bytes& out, const std::string& text) { out.insert(out.end(), text.begin(), text.end()); }
+
+}  // namespace
+
+void AppendLocalHeader(Bytes& out, const LocalHeaderFields& f) {
+    Append32(out, f.signature);
+    Append16(out, f.versionNeeded);
+    Append16(out, f.flags);
+    Append16(out, f.method);
+    Append16(out, f.time);
+    Append16(out, f.date);
+    Append32(out, f.crc);
+    Append32(out, f.compressedSize);
+    Append32(out, f.uncompressedSize);
+    Append16(out, LengthOf(f.nameLength, f.name.size()));
+    Append16(out, LengthOf(f.extraLength, f.extra.size()));
+    AppendText(out, f.name);
+    out.insert(out.end(), f.extra.begin(), f.extra.end());
+}
+
+void AppendCentralHeader(Bytes& out, const CentralHeaderFields& f) {
+    Append32(out, f.signature);
+    Append16(out, f.versionMadeBy);
+    Append16(out, f.versionNeeded);
+    Append16(out, f.flags);
+    Append16(out, f.method);
+    Append16(out, f.time);
+    Append16(out, f.date);
+    Append32(out, f.crc);
+    Append32(out, f.compressedSize);
+    Append32(out, f.uncompressedSize);
+    Append16(out, LengthOf(f.nameLength, f.name.size()));
+    Append16(out, LengthOf(f.extraLength, f.extra.size()));
+    Append16(out, LengthOf(f.commentLength, f.comment.size()));
+    Append16(out, f.diskNumberStart);
+    Append16(out, f.internalAttributes);
+    Append32(out, f.externalAttributes);
+    Append32(out, f.localHeaderOffset);
+    AppendText(out, f.name);
+    out.insert(out.end(), f.extra.begin(), f.extra.end());
+    AppendText(out, f.comment);
+}
+
+void AppendEndRecord(Bytes& out, const EndRecordFields& f) {
+    Append32(out, f.signature);
+    Append16(out, f.diskNumber);
+    Append16(out, f.startDiskNumber);
+    Append16(out, f.entriesOnDisk);
+    Append16(out, f.totalEntries);
+    Append32(out, f.directorySize);
+    Append32(out, f.directoryOffset);
+    Append16(out, LengthOf(f.commentLength, f.comment.size()));
+    AppendText(out, f.comment);
+}
+
+ZipBuilder::ZipBuilder(Bytes prefix) : bytes_(std::move(prefix)) {}
+
+ZipBuilder& ZipBuilder::Add(const EntrySpec& e) {
+    const uint32_t crc = e.crc.value_or(Crc32Of(e.data));
+    const auto packed = static_cast<uint32_t>(e.data.size());
+    const uint32_t unpacked = e.uncompressedSize.value_or(packed);
+    CentralHeaderFields central;
+    central.versionMadeBy = e.versionMadeBy;
+    central.versionNeeded = e.versionNeeded;
+    central.flags = e.flags;
+    central.method = e.method;
+    central.time = e.time;
+    central.date = e.date;
+    central.crc = crc;
+    central.compressedSize = packed;
+    central.uncompressedSize = unpacked;
+    central.externalAttributes = e.externalAttributes;
+    central.localHeaderOffset = static_cast<uint32_t>(bytes_.size());
+    central.name = e.name;
+    central.extra = e.centralExtra;
+    central.comment = e.comment;
+    LocalHeaderFields local;
+    local.versionNeeded = e.versionNeeded;
+    local.flags = e.flags;
+    local.method = e.method;
+    local.time = e.time;
+    local.date = e.date;
+    local.crc = crc;
+    local.compressedSize = packed;
+    local.uncompressedSize = unpacked;
+    local.name = e.name;
+    local.extra = e.localExtra;
+    AppendLocalHeader(bytes_, local);
+    bytes_.insert(bytes_.end(), e.data.begin(), e.data.end());
+    central_.push_back(std::move(central));
+    return *this;
+}
+
+ZipBuilder& ZipBuilder::AddStored(const std::string& name, const std::string& content) {
+    EntrySpec entry;
+    entry.name = name;
+    entry.data = ToBytes(content);
+    return Add(entry);
+}
+
+EndRecordFields ZipBuilder::EndRecord(const std::string& archiveComment) const {
+    Bytes directory;
+    for (const auto& header : central_)
+        AppendCentralHeader(directory, header);
+    EndRecordFields end;
+    end.entriesOnDisk = end.totalEntries = static_cast<uint16_t>(central_.size());
+    end.directorySize = static_cast<uint32_t>(directory.size());
+    end.directoryOffset = static_cast<uint32_t>(bytes_.size());
+    end.comment = archiveComment;
+    return end;
+}
+
+Bytes ZipBuilder::Build(const std::string& archiveComment) const { return Build(EndRecord(archiveComment)); }
+
+Bytes ZipBuilder::Build(const EndRecordFields& endRecord) const {
+    Bytes out = bytes_;
+    for (const auto& header : central_)
+        AppendCentralHeader(out, header);
+    AppendEndRecord(out, endRecord);
+    return out;
+}
+
+void WriteFileBytes(const std::u16string& path, const Bytes& bytes) {
+    orvik::TFileStream file(path, orvik::fmCreate);
+    file.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+}
+
+Bytes ReadFileBytes(const std::u16string& path) {
+    orvik::TFileStream file(path, orvik::fmOpenRead | orvik::fmShareDenyNone);
+    Bytes bytes(static_cast<size_t>(file.Size()));
+    file.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+    return bytes;
+}
+
+}  // namespace ziptest
