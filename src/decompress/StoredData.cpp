@@ -37,11 +37,13 @@ public:
 
     void Abort() { abort_ = true; }
 
-    // Reports 100 when the copy ended short of it, then raises an abort.
+    // Reports 100 when the copy ended short of it, then raises an abort. The
+    // handler starts from a clear flag, so an earlier abort is kept apart.
     uint32_t Finish() {
+        bool stop = false;
         if (lastPercent_ < 100 && archive_.OnStepProgress)
-            archive_.OnStepProgress(100, abort_);
-        if (abort_)
+            archive_.OnStepProgress(100, stop);
+        if (abort_ || stop)
             throw EAbUserAbort();
         return ~crc_;
     }

@@ -1,0 +1,190 @@
+// One entry becomes one file: method dispatch, version and CRC checks, the
+// temporary file, time and attributes, and no output left on failure.
+#include "archive/AbExcept.h"
+#include "decompress/AbUnzPrc.h"
+#include "platform/FileSystem.h"
+#include "support/bit_writer.h"
+#include "support/extract_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace orvik::testing {
+namespace {
+
+using ziptest::EntrySpec;
+using ziptest::ToBytes;
+using ziptest::ZipBuilder;
+
+class ExtractEntry : public ::testing::Test {
+protected:
+    // Extracts and returns the error text, or "" when it succeeded.
+    std::string Extract(TAbZipArchive& archive, int index, const std::string& output = "out.bin") {
+        try {
+            ExtractEntryToFile(archive, fixture.Item(index), fixture.Output(output));
+            return "";
+        } catch (const Exception& e) {
+            return e.what();
+        }
+    }
+    TExtractFixture fixture;
+};
+
+TEST_F(ExtractEntry, EveryMethodFamilyReachesItsDecoder) {
+    TBitWriter shrunk;
+    for (uint32_t code : {'L', 'Z', 'W'})
+        shrunk.Bits(code, 9);
+    EntrySpec shrunkEntry = WithContent({}, "LZW");
+    shrunkEntry.name = "shrunk";
+    shrunkEntry.method = 1;
+    shrunkEntry.data = ToBytes(shrunk.Bytes());
+    ZipBuilder builder;
+    builder.AddStored("stored", "plain bytes").Add(DeflatedEntry("deflated", "inflated bytes")).Add(shrunkEntry);
+    TAbZipArchive& archive = fixture.Open(builder);
+    const char* expected[] = {"plain bytes", "inflated bytes", "LZW"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Extract(archive, i), "");
+        EXPECT_EQ(fixture.ReadOutput(), expected[i]);
+    }
+    EXPECT_EQ(fixture.TemporaryFileCount(), 0);
+}
+
+TEST_F(ExtractEntry, StoredCopyStopsAtTheEntrySizeAndReportsProgress) {
+    ZipBuilder builder;
+    builder.AddStored("empty", "").AddStored("big", std::string(5000, 'b')).AddStored("next", "following record");
+    TAbZipArchive& archive = fixture.Open(builder);
+    std::vector<int> seen;
+    archive.OnStepProgress = [&seen](uint8_t percent, bool&) { seen.push_back(percent); };
+    EXPECT_EQ(Extract(archive, 0), "");
+    EXPECT_EQ(fixture.ReadOutput(), "");
+    EXPECT_EQ(seen, std::vector<int>{100});
+    seen.clear();
+    EXPECT_EQ(Extract(archive, 1), "");
+    EXPECT_EQ(fixture.ReadOutput(), std::string(5000, 'b'));
+    EXPECT_EQ(seen, (std::vector<int>{20, 41, 61, 82, 100}));
+    archive.OnStepProgress = nullptr;
+    EXPECT_EQ(Extract(archive, 1), "");
+    EXPECT_EQ(fixture.ReadOutput(), std::string(5000, 'b'));
+}
+
+TEST_F(ExtractEntry, VersionAndMethodAreCheckedAndLeaveNoOutput) {
+    ZipBuilder builder;
+    const std::pair<uint16_t, uint16_t> cases[] = {{20, 0}, {0x0315, 0}, {45, 0}, {20, 12}, {20, 7}};
+    for (const auto& [version, method] : cases) {
+        EntrySpec entry;
+        entry.name = "e";
+        entry.data = ToBytes("data");
+        entry.versionNeeded = version;
+        entry.method = method;
+        builder.Add(entry);
+    }
+    TAbZipArchive& archive = fixture.Open(builder);
+    const char* expected[] = {"", "", "Cannot extract file - newer version required",
+                              "Cannot extract file - unsupported compression method",
+                              "Cannot extract file - unsupported compression method"};
+    for (int i = 0; i < 5; ++i) {
+        ziptest::WriteFileBytes(fixture.Output(), ToBytes("old"));
+        EXPECT_EQ(Extract(archive, i), expected[i]) << i;
+        EXPECT_EQ(FileExists(fixture.Output()), *expected[i] == '\0') << i;
+    }
+    EXPECT_EQ(fixture.TemporaryFileCount(), 0);
+}
+
+TEST_F(ExtractEntry, ExistingOutputIsReplaced) {
+    ZipBuilder builder;
+    builder.AddStored("a", "new");
+    TAbZipArchive& archive = fixture.Open(builder);
+    ziptest::WriteFileBytes(fixture.Output(), ToBytes("an older and longer file"));
+    EXPECT_EQ(Extract(archive, 0), "");
+    EXPECT_EQ(fixture.ReadOutput(), "new");
+}
+
+TEST_F(ExtractEntry, CrcMismatchFailsOrGoesToTheFailureEvent) {
+    EntrySpec corrupt = DeflatedEntry("corrupt", "expected content");
+    corrupt.data.back() ^= 1;
+    ZipBuilder builder;
+    builder.Add(corrupt);
+    TAbZipArchive& archive = fixture.Open(builder);
+    EXPECT_EQ(Extract(archive, 0), "Failed CRC Check");
+    EXPECT_FALSE(FileExists(fixture.Output()));
+
+    int reported = 0;
+    archive.OnItemFailure = [&](TAbArchive&, TAbArchiveItem* item, TAbItemOperation operation, TAbFailureKind kind,
+                                int32_t number) {
+        ++reported;
+        EXPECT_EQ(item, fixture.Item(0));
+        EXPECT_EQ(operation, TAbItemOperation::ioExtract);
+        EXPECT_EQ(kind, TAbFailureKind::fkArchiveError);
+        EXPECT_EQ(number, 23);
+    };
+    EXPECT_EQ(Extract(archive, 0), "");
+    EXPECT_EQ(reported, 1);
+    EXPECT_EQ(fixture.ReadOutput(), "expected contenu");
+}
+
+TEST_F(ExtractEntry, DataDescriptorEntryIsCheckedAgainstTheCentralCrc) {
+    EntrySpec entry = DeflatedEntry("described", "content with descriptor");
+    entry.flags = 0x0008;
+    entry.time = 0x7BCD;
+    ZipBuilder builder;
+    builder.Add(entry);
+    TAbZipArchive& archive = fixture.Open(builder);
+    EXPECT_EQ(Extract(archive, 0), "");
+    EXPECT_EQ(fixture.ReadOutput(), "content with descriptor");
+}
+
+TEST_F(ExtractEntry, OutputGetsTheEntryTimeThenItsAttributes) {
+    EntrySpec entry;
+    entry.name = "readonly.txt";
+    entry.data = ToBytes("fixed");
+    entry.date = (2019 - 1980) << 9 | 7 << 5 | 14;  // 2019-07-14
+    entry.time = 13 << 11 | 37 << 5 | 21;           // 13:37:42
+    entry.externalAttributes = faReadOnly | faArchive;
+    ZipBuilder builder;
+    builder.Add(entry);
+    TAbZipArchive& archive = fixture.Open(builder);
+    EXPECT_EQ(Extract(archive, 0), "");
+    EXPECT_EQ(GetLastWriteDosTime(fixture.Output()), static_cast<uint32_t>(entry.date) << 16 | entry.time);
+    EXPECT_TRUE(GetAttributes(fixture.Output()) & faReadOnly);
+    SetAttributes(fixture.Output(), faNormal);
+}
+
+TEST_F(ExtractEntry, FolderEntryDecodesNothing) {
+    EntrySpec folder;
+    folder.name = "docs/";
+    folder.externalAttributes = faDirectory;
+    ZipBuilder builder;
+    builder.Add(folder);
+    TAbZipArchive& archive = fixture.Open(builder);
+    ASSERT_TRUE(fixture.Item(0)->IsFolder);
+    EXPECT_EQ(Extract(archive, 0, "docs"), "");
+    EXPECT_FALSE(FileExists(fixture.Output("docs")));
+    EXPECT_EQ(fixture.TemporaryFileCount(), 0);
+}
+
+TEST_F(ExtractEntry, AbortFromProgressLeavesTheArchiveUnusable) {
+    ZipBuilder builder;
+    builder.AddStored("big", std::string(4096, 'x'));
+    TAbZipArchive& archive = fixture.Open(builder);
+    std::vector<int> seen;
+    archive.OnStepProgress = [&seen](uint8_t percent, bool& abort) {
+        seen.push_back(percent);
+        abort = percent >= 50;
+    };
+    EXPECT_EQ(Extract(archive, 0), "Process aborted by user");
+    EXPECT_EQ(seen, (std::vector<int>{25, 50, 100}));
+    EXPECT_EQ(archive.State, TAbArchiveState::stUnusable);
+    EXPECT_FALSE(FileExists(fixture.Output()));
+    EXPECT_EQ(fixture.TemporaryFileCount(), 0);
+}
+
+TEST_F(ExtractEntry, AbortDuringInflateEndsAsACrcFailure) {
+    ZipBuilder builder;
+    builder.Add(DeflatedEntry("deflated", "some text"));
+    TAbZipArchive& archive = fixture.Open(builder);
+    archive.OnItemProgress = [](TAbArchive&, TAbArchiveItem*, uint8_t, bool& abort) { abort = true; };
+    EXPECT_EQ(Extract(archive, 0), "Failed CRC Check");
+    EXPECT_EQ(archive.State, TAbArchiveState::stReady);
+}
+
+}  // namespace
+}  // namespace orvik::testing

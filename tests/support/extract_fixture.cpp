@@ -1,0 +1,68 @@
+#include "support/extract_fixture.h"
+
+#include "support/zip_crypto.h"
+
+#include <filesystem>
+
+namespace orvik::testing {
+
+ziptest::EntrySpec DeflatedEntry(const std::string& name, const std::string& content) {
+    ziptest::EntrySpec entry;
+    entry.name = name;
+    entry.method = 8;
+    const auto length = static_cast<uint16_t>(content.size());
+    std::string block = {'\x01', static_cast<char>(length), static_cast<char>(length >> 8),
+                         static_cast<char>(~length), static_cast<char>(~length >> 8)};
+    entry.data = ziptest::ToBytes(block + content);
+    return WithContent(entry, content);
+}
+
+ziptest::EntrySpec WithContent(ziptest::EntrySpec entry, const std::string& content) {
+    entry.crc = ziptest::Crc32Of(ziptest::ToBytes(content));
+    entry.uncompressedSize = static_cast<uint32_t>(content.size());
+    return entry;
+}
+
+ziptest::EntrySpec Encrypted(ziptest::EntrySpec entry, const std::string& password) {
+    const uint32_t crc = entry.crc.value_or(ziptest::Crc32Of(entry.data));
+    const auto check = static_cast<uint8_t>((entry.flags & 0x0008) ? entry.time >> 8 : crc >> 24);
+    entry.crc = crc;
+    entry.uncompressedSize = entry.uncompressedSize.value_or(static_cast<uint32_t>(entry.data.size()));
+    entry.data = ziptest::ToBytes(ZipCryptoEncrypt(password, check, std::string(entry.data.begin(), entry.data.end())));
+    entry.flags |= 0x0001;
+    return entry;
+}
+
+#ifdef _WIN32
+constexpr const char* kTempVariable = "TMP";
+#else
+constexpr const char* kTempVariable = "TMPDIR";
+#endif
+
+TExtractFixture::TExtractFixture()
+    : tempFolder_(kTempVariable, (scratch_.Host() / "tmp").string()) {
+    std::filesystem::create_directory(scratch_.Host() / "tmp");
+}
+
+TAbZipArchive& TExtractFixture::Open(const ziptest::ZipBuilder& builder) {
+    const std::u16string path = scratch_.Win("test.zip");
+    archive_.reset();
+    ziptest::WriteFileBytes(path, builder.Build());
+    archive_ = std::make_unique<TAbZipArchive>(path, fmOpenRead | fmShareDenyNone);
+    archive_->Load();
+    return *archive_;
+}
+
+std::string TExtractFixture::ReadOutput(const std::string& name) const {
+    const ziptest::Bytes bytes = ziptest::ReadFileBytes(Output(name));
+    return std::string(bytes.begin(), bytes.end());
+}
+
+int TExtractFixture::TemporaryFileCount() const {
+    int count = 0;
+    for ([[maybe_unused]] const auto& file : std::filesystem::directory_iterator(scratch_.Host() / "tmp"))
+        ++count;
+    return count;
+}
+
+}  // namespace orvik::testing
