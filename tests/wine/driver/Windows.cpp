@@ -2,6 +2,7 @@
 
 #include "Text.h"
 
+#include <algorithm>
 #include <cwctype>
 
 namespace driver {
@@ -41,14 +42,29 @@ BOOL CALLBACK CollectTopLevel(HWND hwnd, LPARAM list) {
 
 bool IsDialogBox(HWND hwnd) { return ClassOf(hwnd) == L"#32770"; }
 
-// The toolkit names its windows through a window property holding the name
-// as a global atom; read it when present.
+std::vector<std::wstring> controlNames;
+
+void CollectDescendants(HWND parent, std::vector<HWND>& found) {
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    found.push_back(child);
+    CollectDescendants(child, found);
+  }
+}
+
+// The toolkit numbers a window's controls in the order it creates them, and
+// the names list gives the program's names in that order: the k-th smallest
+// control ID carries the k-th name. Dialog boxes are not named.
 std::wstring ControlNameOf(HWND hwnd) {
-  auto atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(GetPropW(hwnd, L"OrvikName")));
-  if (!atom) return {};
-  wchar_t name[256];
-  UINT length = GlobalGetAtomNameW(atom, name, 256);
-  return std::wstring(name, length);
+  HWND top = GetAncestor(hwnd, GA_ROOT);
+  if (controlNames.empty() || top == hwnd || IsDialogBox(top)) return {};
+  std::vector<HWND> controls;
+  CollectDescendants(top, controls);
+  if (controls.size() != controlNames.size()) return {};
+  std::vector<int> ids;
+  for (HWND control : controls) ids.push_back(GetDlgCtrlID(control));
+  std::sort(ids.begin(), ids.end());
+  auto place = std::lower_bound(ids.begin(), ids.end(), GetDlgCtrlID(hwnd));
+  return place == ids.end() ? std::wstring() : controlNames[place - ids.begin()];
 }
 
 int CheckStateOf(HWND hwnd) {
@@ -88,6 +104,26 @@ bool Matches(const Control& control, const std::wstring& selector) {
 }  // namespace
 
 void SetTargetExe(const std::wstring& fileName) { targetExe = fileName; }
+
+void SetControlNames(const std::wstring& commaSeparated) {
+  controlNames.clear();
+  size_t start = 0;
+  while (start < commaSeparated.size()) {
+    size_t comma = std::min(commaSeparated.find(L',', start), commaSeparated.size());
+    controlNames.push_back(commaSeparated.substr(start, comma - start));
+    start = comma + 1;
+  }
+}
+
+std::wstring NamesMismatch() {
+  HWND main = MainWindow();
+  if (controlNames.empty() || !main) return {};
+  std::vector<HWND> controls;
+  CollectDescendants(main, controls);
+  if (controls.size() == controlNames.size()) return {};
+  return L"the window has " + std::to_wstring(controls.size()) + L" controls, the names list " +
+         std::to_wstring(controlNames.size());
+}
 
 std::wstring WindowText(HWND hwnd) {
   DWORD_PTR length = 0;

@@ -29,6 +29,13 @@ struct Control {
 // equals this (case-insensitive); empty means every process.
 void SetTargetExe(const std::wstring& fileName);
 
+// The program's names of the main window's controls, in the order the
+// program creates them, comma-separated.
+void SetControlNames(const std::wstring& commaSeparated);
+// Why names cannot be given to the controls (their count differs from the
+// names list's), or empty.
+std::wstring NamesMismatch();
+
 std::vector<HWND> TopLevelWindows();
 // The visible top-level window that is not a dialog box, or null.
 HWND MainWindow();
