@@ -1,0 +1,507 @@
+#include "zip/AbZipTyp.h"
+
+#include "archive/AbConst.h"
+#include "platform/CodePage.h"
+#include "platform/MessageBox.h"
+#include "platform/ScratchFolder.h"
+#include "platform/Text.h"
+#include "support/zip_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace orvik {
+namespace {
+
+using ziptest::Bytes;
+using ziptest::EntrySpec;
+using ziptest::ZipBuilder;
+
+EntrySpec Entry(const std::string& name, const std::string& data = "data", uint16_t versionMadeBy = 20) {
+    EntrySpec entry;
+    entry.name = name;
+    entry.data = ziptest::ToBytes(data);
+    entry.versionMadeBy = versionMadeBy;
+    return entry;
+}
+
+class ZipLoad : public ::testing::Test {
+protected:
+    // Loads bytes written to a file through the file-name constructor.
+    std::unique_ptr<TAbZipArchive> LoadFile(const Bytes& bytes, const std::u16string& name = u"a.zip") {
+        ziptest::WriteFileBytes(scratch / name, bytes);
+        auto archive = std::make_unique<TAbZipArchive>(scratch / name, fmOpenRead | fmShareDenyNone);
+        archive->OnOverallProgress = [this](TAbArchive&, uint8_t percent, bool&) { progress.push_back(percent); };
+        archive->Load();
+        return archive;
+    }
+    // Loads bytes from memory; the error of the load, if any, is rethrown.
+    std::unique_ptr<TAbZipArchive> LoadMemory(const Bytes& bytes) {
+        memory.Data() = bytes;
+        memory.SetPosition(0);
+        auto archive = std::make_unique<TAbZipArchive>(&memory, u"memory.zip");
+        archive->OnOverallProgress = [this](TAbArchive&, uint8_t percent, bool&) { progress.push_back(percent); };
+        archive->Load();
+        return archive;
+    }
+    std::u16string MessageOfLoad(const Bytes& bytes) {
+        try {
+            LoadMemory(bytes);
+            return u"";
+        } catch (const Exception& error) {
+            return error.Message();
+        }
+    }
+
+    test::ScratchFolder scratch;
+    TMemoryStream memory;
+    std::vector<int> progress;
+};
+
+TEST_F(ZipLoad, InstallerFileWithAppendedArchive) {
+    const Bytes stub = [] {
+        Bytes bytes = ziptest::ToBytes("MZ");
+        bytes.resize(4096, 0x90);
+        return bytes;
+    }();
+    ZipBuilder builder(stub);
+    for (const char* name : {"setup.ini", "FILE_1.PKG", "FILE_2.PKG", "FILE_3.PKG"}) {
+        EntrySpec entry = Entry(name, std::string("deflated ") + name);
+        entry.method = 8;
+        entry.time = 0x7A21;
+        entry.date = 0x5A8F;
+        entry.externalAttributes = 0x20;
+        entry.uncompressedSize = 1000;
+        builder.Add(entry);
+    }
+    const Bytes file = builder.Build();
+    auto archive = LoadFile(file, u"Setup.exe");
+
+    ASSERT_EQ(4, archive->ItemCount());
+    EXPECT_EQ((std::vector<int>{25, 50, 75, 100, 100}), progress);
+    EXPECT_TRUE(archive->IsExecutable);
+    EXPECT_EQ(4096u, archive->StubSize);
+    EXPECT_FALSE(archive->MultiVolume);
+    EXPECT_EQ(0, archive->CurrentDisk);
+    EXPECT_EQ(TAbArchiveState::stReady, archive->State);
+    EXPECT_TRUE(archive->StreamOwned);
+    EXPECT_TRUE(archive->CapabilityFlag());
+    const char16_t* names[] = {u"setup.ini", u"FILE_1.PKG", u"FILE_2.PKG", u"FILE_3.PKG"};
+    for (int i = 0; i < 4; ++i) {
+        TAbZipItem* item = archive->ZipItemAt(i);
+        const auto& expected = builder.CentralHeaders()[i];
+        EXPECT_EQ(names[i], item->GetStoredName());
+        EXPECT_EQ(8, item->CompressionMethod());
+        EXPECT_EQ(expected.compressedSize, item->GetPackedSize());
+        EXPECT_EQ(1000, item->GetUnpackedSize());
+        EXPECT_EQ(expected.crc, item->GetCrc());
+        EXPECT_EQ(expected.localHeaderOffset, item->RelativeOffset());
+        EXPECT_EQ(0x7A21, item->GetDosTime());
+        EXPECT_EQ(0x5A8F, item->GetDosDate());
+        EXPECT_EQ(0x20u, item->GetHostAttributes());
+        EXPECT_EQ(20, item->VersionMadeBy());
+        EXPECT_FALSE(item->IsFolder);
+        EXPECT_EQ(TAbItemChange::icUnchanged, item->PendingChange);
+        EXPECT_EQ(i, archive->Items.IndexOfName(names[i]));
+    }
+    EXPECT_EQ(3, archive->Items.IndexOfName(u"file_3.pkg"));
+
+    // Every entry's local header can be read at its offset, leaving the
+    // stream at the entry's data; the whole file stays reachable.
+    TStream& stream = *archive->DataStream;
+    auto* span = dynamic_cast<TAbSpanStream*>(&stream);
+    ASSERT_NE(nullptr, span);
+    EXPECT_TRUE(span->PassThrough());
+    TAbZipLocalFileHeader local;
+    stream.Seek(archive->ZipItemAt(2)->RelativeOffset(), TSeekOrigin::soBeginning);
+    local.ReadFromStream(stream);
+    EXPECT_EQ("FILE_2.PKG", local.FileName);
+    EXPECT_EQ(static_cast<int64_t>(archive->ZipItemAt(2)->RelativeOffset() + 30 + 10), stream.Position());
+    EXPECT_EQ(static_cast<int64_t>(file.size()), stream.Seek(1000000, TSeekOrigin::soBeginning));
+    uint8_t byte;
+    EXPECT_EQ(0, stream.Read(&byte, 1));
+    EXPECT_EQ(0, stream.Seek(-5, TSeekOrigin::soBeginning));
+}
+
+TEST_F(ZipLoad, EmptyFileIsAnEmptyArchive) {
+    auto archive = LoadFile({});
+    EXPECT_EQ(0, archive->ItemCount());
+    EXPECT_TRUE(progress.empty());
+    auto onlyEnd = LoadFile(ZipBuilder().Build());
+    EXPECT_EQ(0, onlyEnd->ItemCount());
+    EXPECT_EQ(std::vector<int>{100}, progress);
+}
+
+TEST_F(ZipLoad, NamesFolderFlagsAndLocalPaths) {
+    ZipBuilder builder;
+    builder.Add(Entry("\x81" "ber.txt", "x", 0x0014));  // MS-DOS host
+    builder.Add(Entry("\x81" "ber.txt", "x", 0x0314));  // Unix host
+    EntrySpec utf8 = Entry("\xC3\xBC.txt", "x", 0x0014);
+    utf8.flags = 0x0800;  // the UTF-8 flag is not consulted
+    builder.Add(utf8);
+    builder.Add(Entry("dir/", ""));
+    EntrySpec attributeFolder = Entry("plain", "");
+    attributeFolder.externalAttributes = 0x10;
+    builder.Add(attributeFolder);
+    builder.Add(Entry("a/b.txt"));
+    builder.Add(Entry("win\\", ""));
+    auto archive = LoadMemory(builder.Build());
+    ASSERT_EQ(7, archive->ItemCount());
+    EXPECT_EQ(OemToUnicode("\x81" "ber.txt"), archive->ZipItemAt(0)->GetStoredName());
+    if (OemCodePage() == 437) {
+        EXPECT_EQ(u"\u00fcber.txt", archive->ZipItemAt(0)->GetStoredName());
+    }
+    EXPECT_EQ(AnsiToUnicode("\x81" "ber.txt"), archive->ZipItemAt(1)->GetStoredName());
+    EXPECT_EQ(OemToUnicode("\xC3\xBC.txt"), archive->ZipItemAt(2)->GetStoredName());
+    EXPECT_EQ("\xC3\xBC.txt", archive->ZipItemAt(2)->RawFileName());
+    const bool folders[] = {false, false, false, true, true, false, true};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(folders[i], archive->ZipItemAt(i)->IsFolder) << i;
+    EXPECT_EQ(u"a/b.txt", archive->ZipItemAt(5)->GetStoredName());
+    EXPECT_EQ(u"a\\b.txt", archive->ZipItemAt(5)->LocalPath);
+}
+
+TEST_F(ZipLoad, ProgressFollowsTheAnnouncedCount) {
+    ZipBuilder three;
+    three.Add(Entry("a")).Add(Entry("b")).Add(Entry("c"));
+    auto end = three.EndRecord();
+    end.totalEntries = 10;
+    EXPECT_EQ(3, LoadMemory(three.Build(end))->ItemCount());
+    EXPECT_EQ((std::vector<int>{10, 20, 30, 100}), progress);
+
+    ZipBuilder five;
+    for (const char* name : {"a", "b", "c", "d", "e"})
+        five.Add(Entry(name));
+    end = five.EndRecord();
+    end.totalEntries = 2;
+    progress.clear();
+    EXPECT_EQ(5, LoadMemory(five.Build(end))->ItemCount());
+    EXPECT_EQ((std::vector<int>{50, 100, 150, 200, 250, 100}), progress);
+
+    // No announced entries in front of a real directory: 100 for each.
+    end.totalEntries = 0;
+    end.entriesOnDisk = 0;
+    progress.clear();
+    EXPECT_EQ(5, LoadMemory(five.Build(end))->ItemCount());
+    EXPECT_EQ((std::vector<int>{100, 100, 100, 100, 100, 100}), progress);
+}
+
+TEST_F(ZipLoad, AbortWhileLoadingMakesTheArchiveUnusable) {
+    ZipBuilder builder;
+    builder.Add(Entry("a")).Add(Entry("b"));
+    memory.Data() = builder.Build();
+    TAbZipArchive archive(&memory, u"memory.zip");
+    archive.OnOverallProgress = [](TAbArchive&, uint8_t, bool& abort) { abort = true; };
+    EXPECT_THROW(archive.Load(), EAbUserAbort);
+    EXPECT_EQ(TAbArchiveState::stUnusable, archive.State);
+    EXPECT_EQ(1, archive.ItemCount());
+    EXPECT_THROW(archive.Load(), EAbNoArchive);
+    EXPECT_THROW(archive.UnpackMatching(u"*.*"), EAbNoArchive);
+}
+
+TEST_F(ZipLoad, ExtractionGoesToTheInstalledHelper) {
+    ZipBuilder builder;
+    builder.Add(Entry("one.txt")).Add(Entry("two.txt"));
+    auto archive = LoadMemory(builder.Build());
+    archive->SetRootFolder(scratch.Path());
+    std::vector<TAbFailure> failures;
+    archive->OnItemFailure = [&](TAbArchive&, TAbArchiveItem*, TAbItemOperation, TAbFailureKind kind, int32_t number) {
+        failures.push_back({kind, number});
+    };
+    archive->UnpackMatching(u"*.*");
+    ASSERT_EQ(2u, failures.size());
+    EXPECT_EQ(TAbFailureKind::fkArchiveError, failures[0].Kind);
+    EXPECT_EQ(3, failures[0].ErrorNumber);
+    try {
+        archive->UnpackItemAt(0, scratch / u"x");
+        FAIL();
+    } catch (const EAbZipNoExtraction& error) {
+        EXPECT_EQ(u"Cannot extract file - no extraction support provided", error.Message());
+    }
+    EXPECT_THROW(archive->VerifyItemAt(0), EAbZipNoExtraction);
+    EXPECT_THROW(archive->UnpackItemToStreamAt(0, &memory), EAbZipNoExtraction);
+
+    std::vector<std::pair<std::u16string, std::u16string>> calls;
+    archive->ExtractHelper = [&](TAbZipArchive& sender, TAbZipItem* item, const std::u16string& name) {
+        EXPECT_EQ(archive.get(), &sender);
+        calls.emplace_back(item->GetStoredName(), name);
+    };
+    archive->UnpackMatching(u"*.*");
+    EXPECT_EQ((std::vector<std::pair<std::u16string, std::u16string>>{{u"one.txt", scratch / u"one.txt"},
+                                                                       {u"two.txt", scratch / u"two.txt"}}),
+              calls);
+}
+
+TEST_F(ZipLoad, ConstructorNeedsAFullPathAndAnExistingFile) {
+    try {
+        TAbZipArchive archive(u"relative.zip", fmOpenRead);
+        FAIL();
+    } catch (const EAbException& error) {
+        EXPECT_EQ(u"Full Path Required", error.Message());
+    }
+    EXPECT_THROW(TAbZipArchive(scratch / u"missing.zip", fmOpenRead), EFOpenError);
+    memory.Data() = ZipBuilder().Build();
+    TAbZipArchive fromStream(&memory, u"x.zip");
+    EXPECT_EQ(0xFFFF, fromStream.CurrentDisk);
+    EXPECT_EQ(3, fromStream.PasswordRetries);
+    EXPECT_EQ(0, fromStream.GetSplitSize());
+    EXPECT_NE(0, fromStream.AddOptions & aoDropDrive);
+    EXPECT_FALSE(fromStream.StreamOwned);
+}
+
+// ---- damaged and hostile archives ----
+
+TEST_F(ZipLoad, TruncationAtEveryByteEndsInANamedError) {
+    ZipBuilder builder;
+    builder.Add(Entry("first.txt", "hello")).Add(Entry("second.txt", "world"));
+    const Bytes whole = builder.Build("c");
+    for (size_t cut = 1; cut < whole.size(); ++cut) {
+        const std::u16string message = MessageOfLoad(Bytes(whole.begin(), whole.begin() + cut));
+        // A cut inside the archive comment still leaves a readable archive.
+        const bool inComment = cut == whole.size() - 1;
+        EXPECT_TRUE(message == u"Invalid file - not a PKZip file" || message == u"Stream read error" ||
+                    (inComment && message.empty()))
+            << "cut at " << cut << ": " << ToUtf8(message);
+    }
+    EXPECT_EQ(u"", MessageOfLoad(whole));
+}
+
+TEST_F(ZipLoad, DamagedRecordsEndInTheirErrors) {
+    ZipBuilder builder;
+    builder.Add(Entry("a.txt")).Add(Entry("b.txt"));
+    const Bytes good = builder.Build();
+    const size_t directory = builder.EndRecord().directoryOffset;
+    const size_t endRecord = good.size() - 22;
+
+    Bytes badCentral = good;
+    badCentral[directory + 46 + 5 + 2] = 'X';  // second header's signature
+    EXPECT_EQ(u"Invalid file - not a PKZip file", MessageOfLoad(badCentral));
+
+    Bytes noEnd = good;
+    noEnd[endRecord + 3] = 0x07;
+    EXPECT_EQ(u"Invalid file - not a PKZip file", MessageOfLoad(noEnd));
+
+    auto end = builder.EndRecord();
+    end.directoryOffset = static_cast<uint32_t>(good.size() + 100);
+    EXPECT_EQ(u"Invalid file - not a PKZip file", MessageOfLoad(builder.Build(end)));
+    end.directoryOffset = 0xFFFFFFF0u;
+    EXPECT_EQ(u"Invalid file - not a PKZip file", MessageOfLoad(builder.Build(end)));
+    end.directoryOffset = static_cast<uint32_t>(endRecord);  // empty directory
+    EXPECT_EQ(u"", MessageOfLoad(builder.Build(end)));
+
+    // Offsets counted from the archive instead of the file: the first
+    // header read is a local header.
+    ZipBuilder behindStub(Bytes(300, 'S'));
+    behindStub.Add(Entry("a.txt"));
+    end = behindStub.EndRecord();
+    end.directoryOffset -= 300;
+    EXPECT_NE(u"", MessageOfLoad(behindStub.Build(end)));
+}
+
+TEST_F(ZipLoad, LengthsRunningPastTheEnd) {
+    ZipBuilder builder;
+    builder.Add(Entry("a.txt"));
+    const auto header = builder.CentralHeaders()[0];
+    auto variant = [&](auto change) {
+        ZipBuilder b;
+        b.Add(Entry("a.txt"));
+        Bytes bytes = b.Build();
+        bytes.resize(b.EndRecord().directoryOffset);
+        auto central = header;
+        change(central);
+        ziptest::AppendCentralHeader(bytes, central);
+        auto end = b.EndRecord();
+        ziptest::AppendEndRecord(bytes, end);
+        return bytes;
+    };
+    EXPECT_EQ(u"Stream read error", MessageOfLoad(variant([](auto& h) { h.extraLength = 60000; })));
+    // Names and comments are read tolerantly: the item stays, the load ends.
+    EXPECT_EQ(u"", MessageOfLoad(variant([](auto& h) { h.commentLength = 60000; })));
+    EXPECT_EQ(u"", MessageOfLoad(variant([](auto& h) { h.nameLength = 65535; })));
+}
+
+TEST_F(ZipLoad, LargeExtraFieldsChangeNothing) {
+    EntrySpec entry = Entry("big.txt", "content");
+    entry.centralExtra.assign(65535, 0);
+    const Bytes zip64 = {0x01, 0x00, 0x10, 0x00, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2};
+    std::copy(zip64.begin(), zip64.end(), entry.centralExtra.begin());
+    ZipBuilder builder;
+    builder.Add(entry).Add(Entry("after.txt"));
+    auto archive = LoadMemory(builder.Build());
+    ASSERT_EQ(2, archive->ItemCount());
+    EXPECT_EQ(7, archive->ZipItemAt(0)->GetPackedSize());
+    EXPECT_EQ(65535u, archive->ZipItemAt(0)->ExtraField().Buffer().size());
+    EXPECT_EQ(u"after.txt", archive->ZipItemAt(1)->GetStoredName());
+}
+
+TEST_F(ZipLoad, RandomDamageNeverEscapesTheErrorFamilies) {
+    ZipBuilder builder;
+    builder.Add(Entry("a.txt", "alpha")).Add(Entry("dir/b.txt", "beta")).Add(Entry("c", ""));
+    const Bytes good = builder.Build("comment");
+    std::mt19937 random(1234);
+    for (int round = 0; round < 3000; ++round) {
+        Bytes bytes = good;
+        const int changes = 1 + static_cast<int>(random() % 4);
+        for (int i = 0; i < changes; ++i)
+            bytes[random() % bytes.size()] = static_cast<uint8_t>(random());
+        try {
+            LoadMemory(bytes);
+        } catch (const EAbException&) {
+        } catch (const EFilerError&) {
+        }
+    }
+}
+
+// ---- spanned and split sets ----
+
+class SplitSet : public ZipLoad {
+protected:
+    // set.z01: marker, local headers; set.z02: central directory (split
+    // after `inFirstPart` headers) and end record on disk 1.
+    void WriteSet(int inFirstPart) {
+        ZipBuilder locals(Bytes{0x50, 0x4B, 0x07, 0x08});
+        locals.Add(Entry("a.txt", "alpha")).Add(Entry("b.txt", "beta"));
+        Bytes first = locals.Build();
+        first.resize(locals.EndRecord().directoryOffset);
+        Bytes second;
+        for (int i = 0; i < 2; ++i)
+            ziptest::AppendCentralHeader(i < inFirstPart ? first : second, locals.CentralHeaders()[i]);
+        ziptest::EndRecordFields end;
+        end.diskNumber = 1;
+        end.startDiskNumber = inFirstPart > 0 ? 0 : 1;
+        end.entriesOnDisk = static_cast<uint16_t>(2 - inFirstPart);
+        end.totalEntries = 2;
+        end.directoryOffset = static_cast<uint32_t>(inFirstPart > 0 ? locals.EndRecord().directoryOffset : 0);
+        ziptest::AppendEndRecord(second, end);
+        ziptest::WriteFileBytes(scratch / u"set.z01", first);
+        ziptest::WriteFileBytes(scratch / u"set.z02", second);
+    }
+    std::unique_ptr<TAbZipArchive> Open() {
+        return std::make_unique<TAbZipArchive>(scratch / u"set.z01", fmOpenRead | fmShareDenyNone);
+    }
+};
+
+TEST_F(SplitSet, DirectoryOnTheLastPart) {
+    WriteSet(0);
+    auto archive = Open();
+    archive->Load();
+    ASSERT_EQ(2, archive->ItemCount());
+    EXPECT_TRUE(archive->MultiVolume);
+    EXPECT_TRUE(archive->AutoGen);
+    EXPECT_EQ(1, archive->CurrentDisk);
+    EXPECT_EQ(u"b.txt", archive->ZipItemAt(1)->GetStoredName());
+}
+
+TEST_F(SplitSet, DirectorySpanningBothParts) {
+    WriteSet(1);
+    auto archive = Open();
+    archive->Load();
+    ASSERT_EQ(2, archive->ItemCount());
+    EXPECT_EQ(u"a.txt", archive->ZipItemAt(0)->GetStoredName());
+    EXPECT_EQ(u"b.txt", archive->ZipItemAt(1)->GetStoredName());
+    EXPECT_EQ(1, archive->CurrentDisk);
+
+    // Disk switching for extraction opens the part of disk 0 again.
+    archive->OpenDiskImage(0);
+    EXPECT_EQ(0, archive->CurrentDisk);
+    TAbZipLocalFileHeader local;
+    archive->DataStream->Seek(archive->ZipItemAt(1)->RelativeOffset(), TSeekOrigin::soBeginning);
+    local.ReadFromStream(*archive->DataStream);
+    EXPECT_EQ("b.txt", local.FileName);
+}
+
+TEST_F(SplitSet, MissingPartsAreNotFound) {
+    WriteSet(0);
+    DeleteFileAt(scratch / u"set.z02");
+    auto archive = Open();
+    try {
+        archive->Load();
+        FAIL();
+    } catch (const EAbFileNotFound& error) {
+        EXPECT_EQ(u"File not found", error.Message());
+    }
+}
+
+TEST_F(SplitSet, VolumeRequestEventSuppliesTheLastPart) {
+    WriteSet(0);
+    ziptest::WriteFileBytes(scratch / u"last.bin", ziptest::ReadFileBytes(scratch / u"set.z02"));
+    DeleteFileAt(scratch / u"set.z02");
+    auto archive = Open();
+    std::vector<int32_t> asked;
+    archive->OnVolumeRequest = [&](TAbArchive&, int32_t volume, bool&, std::u16string& name) {
+        asked.push_back(volume);
+        name = scratch / u"last.bin";
+    };
+    archive->Load();
+    EXPECT_EQ(std::vector<int32_t>{-1}, asked);
+    EXPECT_EQ(2, archive->ItemCount());
+
+    auto cancelled = Open();
+    cancelled->OnVolumeRequest = [](TAbArchive&, int32_t, bool& abort, std::u16string&) { abort = true; };
+    EXPECT_THROW(cancelled->Load(), EAbUserAbort);
+}
+
+class Prompts : public ::testing::Test {
+protected:
+    Prompts() {
+        previous_ = SetMessageBoxHandler([this](const std::u16string& text, const std::u16string& caption, uint32_t flags) {
+            boxes.push_back({text, caption, flags});
+            return answer;
+        });
+        memory.Data() = ZipBuilder().Build();
+    }
+    ~Prompts() override { SetMessageBoxHandler(previous_); }
+
+    struct Box {
+        std::u16string text, caption;
+        uint32_t flags;
+    };
+    std::vector<Box> boxes;
+    int answer = kIdOk;
+    TMemoryStream memory;
+
+private:
+    TMessageBoxHandler previous_;
+};
+
+TEST_F(Prompts, DiskRequestsAskTaskModalOkCancelQuestions) {
+    TAbZipArchive archive(&memory, u"C:\\set.zip");
+    EXPECT_TRUE(archive.RequestLastDisk());
+    answer = kIdCancel;
+    EXPECT_FALSE(archive.RequestNthDisk(3));
+    std::u16string name = u"unchanged";
+    bool abort = false;
+    archive.RequestVolume(2, name, abort);
+    EXPECT_TRUE(abort);
+    EXPECT_EQ(u"unchanged", name);
+    ASSERT_EQ(3u, boxes.size());
+    EXPECT_EQ(u"Insert the last disk in the spanned disk set", boxes[0].text);
+    EXPECT_EQ(u"Insert floppy", boxes[0].caption);
+    EXPECT_EQ(u"Insert disk number 3 of the spanned disk set", boxes[1].text);
+    EXPECT_EQ(u"Insert span number 2 of the spanned file set", boxes[2].text);
+    EXPECT_EQ(u"Image file name", boxes[2].caption);
+    for (const Box& box : boxes)
+        EXPECT_EQ(kMbOkCancel | kMbTaskModal, box.flags);
+}
+
+TEST_F(Prompts, EventsAnswerInsteadOfBoxes) {
+    TAbZipArchive archive(&memory, u"C:\\set.zip");
+    archive.OnRequestLastDisk = [](TAbZipArchive&, bool& abort) { abort = true; };
+    std::vector<int> disks;
+    archive.OnRequestNthDisk = [&](TAbZipArchive&, uint16_t disk, bool&) { disks.push_back(disk); };
+    EXPECT_FALSE(archive.RequestLastDisk());
+    EXPECT_TRUE(archive.RequestNthDisk(4));
+    EXPECT_EQ(std::vector<int>{4}, disks);
+
+    archive.AutoGen = true;
+    std::u16string name;
+    bool abort = false;
+    archive.RequestVolume(2, name, abort);
+    EXPECT_EQ(u"C:\\set.ZIP", name);  // no set.z03: the archive's own .ZIP name
+    EXPECT_FALSE(abort);
+    EXPECT_TRUE(boxes.empty());
+}
+
+}  // namespace
+}  // namespace orvik
