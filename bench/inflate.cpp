@@ -95,13 +95,18 @@ private:
     size_t position_ = 0;
 };
 
-__attribute__((noinline)) uint32_t OrvikInflate(const std::string& compressed, bool deflate64) {
+uint32_t InflateOnce(const std::string& compressed, bool deflate64) {
     TInputStream source(compressed);
     TSinkStream sink;
     orvik::TAbDeflateHelper helper;
     if (deflate64)
         helper.SetOptionWord(helper.OptionWord() | orvik::kAbDeflate64Option);
     return orvik::Inflate(&source, &sink, helper);
+}
+
+// The timed call; scripts/bench counts its instructions under callgrind.
+__attribute__((noinline)) uint32_t OrvikInflate(const std::string& compressed, bool deflate64) {
+    return InflateOnce(compressed, deflate64);
 }
 
 __attribute__((noinline)) uint32_t ZlibInflatePieces(const std::string& compressed, std::vector<uint8_t>& piece) {
@@ -147,7 +152,7 @@ void BM_OrvikInflate(benchmark::State& state, TSampleKind kind, bool deflate64) 
     // longer length: such streams are not Deflate64 streams.
     bool valid;
     try {
-        valid = OrvikInflate(corpus.compressed, deflate64) == expected;
+        valid = InflateOnce(corpus.compressed, deflate64) == expected;
     } catch (const orvik::EAbInflateError&) {
         valid = false;
     }
