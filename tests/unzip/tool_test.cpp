@@ -1,0 +1,149 @@
+// orvik-unzip driven in-process: -t agrees with the interop manifest, -l
+// lists, -x keeps every stored path below the folder, -P answers passwords.
+#include "platform/FileSystem.h"
+#include "platform/Text.h"
+#include "support/extract_fixture.h"
+#include "support/interop_manifest.h"
+#include "unzip/UnzipCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+namespace orvik::testing {
+namespace {
+
+using ziptest::EntrySpec;
+using ziptest::ZipBuilder;
+
+struct TRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+TRun Unzip(std::vector<std::u16string> arguments) {
+    std::ostringstream out, err;
+    const int status = unzip::RunUnzip(arguments, out, err);
+    return {status, out.str(), err.str()};
+}
+
+// The path as the tool takes it on this system's command line.
+std::u16string CommandLinePath(const std::u16string& windowsPath) {
+    return FromUtf8(ToHostPath(windowsPath));
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(UnzipTool, TestAgreesWithTheInteropManifest) {
+    const std::u16string folder = InteropFolder();
+    if (folder.empty())
+        GTEST_SKIP() << "no interop fixtures";
+    for (const TInteropArchive& archive : LoadInteropManifest(folder)) {
+        SCOPED_TRACE(archive.Archive);
+        std::vector<std::u16string> arguments = {u"-t", CommandLinePath(folder + FromUtf8(archive.Archive))};
+        for (const TInteropEntry& entry : archive.Entries)
+            if (entry.Password)
+                arguments.insert(arguments.begin() + 1, {u"-P", FromUtf8(*entry.Password)});
+        const TRun run = Unzip(arguments);
+        if (!archive.ReaderOpens) {
+            EXPECT_EQ(run.status, 2);
+            EXPECT_NE(run.err.find(archive.ReaderOpenError.value_or("?")), std::string::npos) << run.err;
+            continue;
+        }
+        const std::vector<std::string> lines = Lines(run.out);
+        ASSERT_EQ(lines.size(), archive.Entries.size() + 1) << run.out;
+        bool anyFailure = false;
+        for (const TInteropEntry& entry : archive.Entries) {
+            const std::string& line = lines[static_cast<size_t>(entry.ReaderIndex)];
+            if (entry.ReaderExtractError) {
+                anyFailure = true;
+                EXPECT_TRUE(line.starts_with("FAILED  ")) << line;
+                EXPECT_TRUE(line.ends_with(": " + *entry.ReaderExtractError)) << line;
+            } else {
+                EXPECT_TRUE(line.starts_with("OK      ")) << line;
+            }
+        }
+        EXPECT_EQ(run.status, anyFailure ? 1 : 0);
+    }
+}
+
+TEST(UnzipTool, ListShowsSizesMethodsAndCrc) {
+    TExtractFixture fixture;
+    ZipBuilder builder;
+    builder.AddStored("readme.txt", "hello").Add(DeflatedEntry("docs/guide.txt", "deflated text"));
+    fixture.Open(builder);
+    const TRun run = Unzip({u"-l", CommandLinePath(fixture.Output("test.zip"))});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(Lines(run.out), (std::vector<std::string>{
+                                   "    Length  Method        Size  CRC-32    Name",
+                                   "         5  Stored             5  3610a686  readme.txt",
+                                   "        13  Deflated          18  f092268b  docs/guide.txt",
+                                   "2 entries",
+                               }));
+}
+
+TEST(UnzipTool, ExtractKeepsEveryStoredPathBelowTheFolder) {
+    TExtractFixture fixture;
+    ZipBuilder builder;
+    for (const char* name : {"dir/a.txt", "../evil.txt", "/rooted.txt", "C:/drive.txt", "sub/../../up.txt"})
+        builder.AddStored(name, name);
+    EntrySpec folder;
+    folder.name = "empty/";
+    folder.externalAttributes = faDirectory;
+    builder.Add(folder);
+    fixture.Open(builder);
+    const std::u16string target = fixture.Output("out");
+    const TRun run = Unzip({u"-x", CommandLinePath(fixture.Output("test.zip")), u"-d", CommandLinePath(target)});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    const std::filesystem::path root = ToHostPath(target);
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root.parent_path()))
+        if (entry.is_regular_file() && entry.path().filename() != "test.zip") {
+            ++files;
+            EXPECT_TRUE(entry.path().string().starts_with(root.string() + "/") ||
+                        entry.path().string().starts_with(root.string() + "\\"))
+                << entry.path();
+        }
+    EXPECT_EQ(files, 5u);
+    EXPECT_TRUE(std::filesystem::is_regular_file(root / "dir" / "a.txt"));
+    EXPECT_TRUE(std::filesystem::is_directory(root / "empty"));
+}
+
+TEST(UnzipTool, PasswordOptionAnswersThePasswordRequest) {
+    TExtractFixture fixture;
+    ZipBuilder builder;
+    builder.Add(Encrypted(DeflatedEntry("secret.txt", "classified"), "open sesame"));
+    fixture.Open(builder);
+    const std::u16string archive = CommandLinePath(fixture.Output("test.zip"));
+    const TRun without = Unzip({u"-t", archive});
+    EXPECT_EQ(without.status, 1);
+    EXPECT_EQ(Lines(without.out)[0], "FAILED  secret.txt: Cannot extract file - invalid password");
+    const TRun with = Unzip({u"-t", u"-P", u"open sesame", archive});
+    EXPECT_EQ(with.status, 0);
+    EXPECT_EQ(with.out, "OK      secret.txt\nAll 1 entries tested OK\n");
+}
+
+TEST(UnzipTool, RefusesCommandLinesItCannotTake) {
+    const std::vector<std::vector<std::u16string>> bad = {
+        {}, {u"a.zip"}, {u"-l"}, {u"-x", u"a.zip"}, {u"-t", u"-d", u"dir", u"a.zip"}, {u"-l", u"-t", u"a.zip"},
+        {u"-l", u"a.zip", u"b.zip"}, {u"-P"}, {u"-q", u"a.zip"}};
+    for (const auto& arguments : bad) {
+        const TRun run = Unzip(arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("usage: orvik-unzip"), std::string::npos);
+    }
+    const TRun missing = Unzip({u"-l", u"no-such-archive.zip"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_TRUE(missing.err.starts_with("orvik-unzip: no-such-archive.zip: ")) << missing.err;
+}
+
+}  // namespace
+}  // namespace orvik::testing
