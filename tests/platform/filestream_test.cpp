@@ -78,7 +78,7 @@ TEST(FileStream, OpenFailuresNameTheFileAndTheReason) {
         TFileStream file(missing, fmOpenRead);
         FAIL() << "opened a missing file";
     } catch (const EFOpenError& e) {
-        EXPECT_EQ(e.Message(), u"Cannot open file \"" + missing + u"\". The system cannot find the file specified.");
+        EXPECT_EQ(e.Message(), u"Cannot open file \"" + missing + u"\". " + SysErrorMessage(2));
     }
     EXPECT_FALSE(Opens(folder.Path(), fmOpenRead)) << "a folder is not a file";
 }

@@ -182,21 +182,27 @@ TEST(Process, ExecutableFileNameIsThisTest) {
     EXPECT_NE(ToUtf8(self).find("platform_filesystem_test"), std::string::npos) << ToUtf8(self);
 }
 
+// The OS's own texts, without the final period and line break.
 TEST(Errors, OsErrorTexts) {
-    EXPECT_EQ(SysErrorMessage(2), u"The system cannot find the file specified.");
-    EXPECT_EQ(SysErrorMessage(5), u"Access is denied.");
+    for (const uint32_t code : {2u, 3u, 5u, 32u, 80u, 112u}) {
+        const std::u16string text = SysErrorMessage(code);
+        EXPECT_GT(text.size(), 5u) << code;
+        EXPECT_FALSE(text.ends_with(u'.') || text.ends_with(u'\n') || text.ends_with(u' ')) << ToUtf8(text);
+    }
+#ifndef _WIN32
+    EXPECT_EQ(SysErrorMessage(2), u"The system cannot find the file specified");
+#endif
 }
 
 TEST(HostPaths, WindowsPathsMapAsWineMapsThem) {
-#ifdef _WIN32
     EXPECT_EQ(FromHostPath("/x/y"), u"Z:\\x\\y");
-    GTEST_SKIP() << "ToHostPath is the identity on Windows";
+    EXPECT_EQ(FromHostPath("/"), u"Z:\\");
+#ifdef _WIN32
+    EXPECT_EQ(ToHostPath(u"C:\\\u00E9"), "C:\\\xC3\xA9") << "Windows paths are the host's own";
 #else
     EXPECT_EQ(ToHostPath(u"Z:\\tmp\\x"), "/tmp/x");
     EXPECT_EQ(ToHostPath(u"z:\\"), "/");
     EXPECT_EQ(ToHostPath(u"relative\\name"), "relative/name");
-    EXPECT_EQ(FromHostPath("/x/y"), u"Z:\\x\\y");
-    EXPECT_EQ(FromHostPath("/"), u"Z:\\");
     ::setenv("ORVIK_DRIVE_C", "/srv/c/", 1);
     EXPECT_EQ(ToHostPath(u"C:\\Program Files\\a"), "/srv/c/Program Files/a");
     EXPECT_EQ(ToHostPath(u"c:\\"), "/srv/c/");

@@ -1,5 +1,6 @@
 #include "ScratchFolder.h"
 
+#include "platform/DllSearch.h"
 #include "platform/Exceptions.h"
 #include "platform/MessageBox.h"
 #include "platform/Random.h"
@@ -11,6 +12,10 @@
 #include <chrono>
 #include <thread>
 #include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 using namespace orvik;
 
@@ -61,12 +66,34 @@ TEST(Shell, OpenStartsAProgramAndReportsFailure) {
     EXPECT_FALSE(ShellOpen(folder / u"missing.exe", u"", u""));
 }
 
+// A DLL planted next to the program must not be what a load by name finds.
+TEST(DllSearch, PlantedLibraryNextToTheProgramIsIgnored) {
+#ifndef _WIN32
+    HardenDllSearch();
+    GTEST_SKIP() << "no Windows libraries on the host";
+#else
+    const std::u16string self = ExecutableFileName();
+    const std::u16string planted = self.substr(0, self.rfind(u'\\') + 1) + u"orvik_planted.dll";
+    {
+        TFileStream file(planted, fmCreate);
+        file.WriteBuffer("not a library", 13);
+    }
+    HardenDllSearch();
+    SetLastError(0);
+    const HMODULE module = LoadLibraryW(L"orvik_planted.dll");
+    const DWORD error = GetLastError();
+    DeleteFileAt(planted);
+    EXPECT_EQ(module, nullptr);
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_MOD_NOT_FOUND)) << "the planted file was tried";
+#endif
+}
+
 TEST(Exceptions, KindsCarryTheirDetails) {
     try {
         RaiseLastOSError(5);
     } catch (const EOSError& e) {
         EXPECT_EQ(e.ErrorCode, 5u);
-        EXPECT_EQ(e.Message(), u"System Error.  Code: 5.\r\nAccess is denied.");
+        EXPECT_EQ(e.Message(), u"System Error.  Code: 5.\r\n" + SysErrorMessage(5));
     }
     try {
         ORVIK_ASSERT(1 + 1 == 3, u"TAbDfInBitStream.Create: nil stream");

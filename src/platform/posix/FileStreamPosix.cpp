@@ -3,8 +3,8 @@
 #include "platform/FileStream.h"
 
 #include "platform/Exceptions.h"
+#include "platform/FileOpenError.h"
 #include "platform/FileSystem.h"
-#include "platform/Text.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -40,13 +40,8 @@ int OpenFile(const std::string& path, int flags) {
 TFileStream::TFileStream(const std::u16string& fileName, uint16_t mode) : fileName_(fileName), handle_(-1) {
     const bool create = mode == fmCreate;
     handle_ = OpenFile(ToHostPath(fileName), create ? O_RDWR | O_CREAT | O_TRUNC : AccessFlags(mode));
-    if (handle_ >= 0)
-        return;
-    const std::u16string reason = SysErrorMessage(LastOSError());
-    const std::u16string name = ExpandFileName(fileName);
-    if (create)
-        throw EFCreateError(Format(u"Cannot create file \"%s\". %s", {name, reason}));
-    throw EFOpenError(Format(u"Cannot open file \"%s\". %s", {name, reason}));
+    if (handle_ < 0)
+        RaiseFileOpenError(fileName, create, LastOSError());
 }
 
 TFileStream::~TFileStream() {

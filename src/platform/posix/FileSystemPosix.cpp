@@ -90,20 +90,6 @@ bool SetAttributes(const std::u16string& path, uint32_t attributes) {
 
 bool CreateDir(const std::u16string& path) { return ::mkdir(ToHostPath(path).c_str(), 0777) == 0; }
 
-bool ForceDirectories(const std::u16string& path) {
-    std::u16string folder = path;
-    while (folder.size() > 1 && folder.back() == u'\\')
-        folder.pop_back();
-    if (folder.empty())
-        return Fail(ENOENT);
-    if (DirectoryExists(folder))
-        return true;
-    const size_t parentEnd = folder.find_last_of(u'\\');
-    if (parentEnd != std::u16string::npos && parentEnd > 0 && !ForceDirectories(folder.substr(0, parentEnd + 1)))
-        return false;
-    return CreateDir(folder) || DirectoryExists(folder);
-}
-
 bool CopyFileTo(const std::u16string& source, const std::u16string& target, bool failIfExists) {
     const int from = ::open(ToHostPath(source).c_str(), O_RDONLY | O_CLOEXEC);
     if (from < 0)

@@ -1,5 +1,6 @@
 // Host errors are reported as the nearest Windows error code, so that the
-// code above sees the same numbers and texts on both targets.
+// code above sees the same numbers and texts on both targets. Texts carry
+// no final period, as the run-time library trims it.
 #include "platform/FileSystem.h"
 
 #include "platform/Text.h"
@@ -16,23 +17,23 @@ struct ErrorText {
 };
 
 constexpr ErrorText kErrorTexts[] = {
-    {2, u"The system cannot find the file specified."},
-    {3, u"The system cannot find the path specified."},
-    {4, u"The system cannot open the file."},
-    {5, u"Access is denied."},
-    {6, u"The handle is invalid."},
-    {8, u"Not enough memory resources are available to process this command."},
-    {17, u"The system cannot move the file to a different disk drive."},
-    {19, u"The media is write protected."},
-    {31, u"A device attached to the system is not functioning."},
-    {32, u"The process cannot access the file because it is being used by another process."},
-    {80, u"The file exists."},
-    {87, u"The parameter is incorrect."},
-    {112, u"There is not enough space on the disk."},
-    {145, u"The directory is not empty."},
-    {183, u"Cannot create a file when that file already exists."},
-    {206, u"The filename or extension is too long."},
-    {1117, u"The request could not be performed because of an I/O device error."},
+    {2, u"The system cannot find the file specified"},
+    {3, u"The system cannot find the path specified"},
+    {4, u"The system cannot open the file"},
+    {5, u"Access is denied"},
+    {6, u"The handle is invalid"},
+    {8, u"Not enough memory resources are available to process this command"},
+    {17, u"The system cannot move the file to a different disk drive"},
+    {19, u"The media is write protected"},
+    {31, u"A device attached to the system is not functioning"},
+    {32, u"The process cannot access the file because it is being used by another process"},
+    {80, u"The file exists"},
+    {87, u"The parameter is incorrect"},
+    {112, u"There is not enough space on the disk"},
+    {145, u"The directory is not empty"},
+    {183, u"Cannot create a file when that file already exists"},
+    {206, u"The filename or extension is too long"},
+    {1117, u"The request could not be performed because of an I/O device error"},
 };
 
 }  // namespace

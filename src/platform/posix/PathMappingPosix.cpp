@@ -53,12 +53,4 @@ std::string ToHostPath(const std::u16string& windowsPath) {
     return Slashes(path);
 }
 
-std::u16string FromHostPath(const std::string& hostPath) {
-    std::u16string path = FromUtf8(hostPath);
-    for (auto& c : path)
-        if (c == u'/')
-            c = u'\\';
-    return path.starts_with(u'\\') ? u"Z:" + path : path;
-}
-
 }  // namespace orvik
