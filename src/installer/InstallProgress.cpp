@@ -2,12 +2,20 @@
 
 #include "installer/Global.h"
 #include "installer/PathText.h"
+#include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
 
 namespace orvik::installer {
 
 std::u16string ProgressText(const std::u16string& destination) {
     return ReplaceAll(ReplaceAll(destination, ChosenPluginFolder, u"...\\"), ChosenPluginMcpFolder, u"...\\");
+}
+
+void CreateFolderChain(const std::u16string& folder) {
+    const std::u16string firstFolder = folder.substr(0, folder.find(u'\\'));
+    if (folder.empty() || (!IsAbsolutePath(folder) && !DirectoryExists(firstFolder)))
+        throw EInOutError(u"Unable to create directory", 0);
+    ForceDirectories(folder);
 }
 
 int CountExistingFiles(const TStringList& paths) {

@@ -11,6 +11,12 @@ namespace orvik::installer {
 // PluginMCP folders each shortened to "...\".
 std::u16string ProgressText(const std::u16string& destination);
 
+// Creates the folder with all missing parents. Like the run-time library's
+// folder creation, it raises EInOutError "Unable to create directory" for an
+// empty folder or a relative one whose first folder does not exist; other
+// failures show only in the folder's absence afterwards.
+void CreateFolderChain(const std::u16string& folder);
+
 // How many of the paths name an existing file (folders do not count).
 int CountExistingFiles(const TStringList& paths);
 

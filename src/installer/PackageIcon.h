@@ -8,6 +8,9 @@
 
 namespace orvik::installer {
 
+// The plugin's own icon follows the three built-in images.
+constexpr int kPluginIconIndex = 3;
+
 // Image list index of the built-in icon of a library (1), support files (2)
 // or user includes (3) package; -1 for a plugin (0) or an unknown kind.
 int KindIconIndex(int installKind);

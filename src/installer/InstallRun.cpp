@@ -1,0 +1,118 @@
+// "Start Installation": copy every package file to the chosen IDE, verify,
+// leave the uninstall record, and show the result a second later.
+#include "installer/Global.h"
+#include "installer/InstallProgress.h"
+#include "installer/PathText.h"
+#include "installer/UninstallRecord.h"
+#include "installer/frmPluginInstall.h"
+#include "platform/FileSystem.h"
+#include "platform/MessageBox.h"
+#include "ui/Application.h"
+
+namespace orvik::installer {
+
+void TFormSetup::butInstallClick(TObject*) {
+    // Nothing to install to without a chosen IDE; pumped messages must not
+    // start a second run inside the first.
+    if (installRunning_ || !IdeChoice().AnyChecked())
+        return;
+    installRunning_ = true;
+    try {
+        RunInstall();
+    } catch (...) {
+        FinishInstall();
+        throw;
+    }
+    FinishInstall();
+}
+
+// A close request that came during the run is carried out now.
+void TFormSetup::FinishInstall() {
+    installRunning_ = false;
+    if (closeAfterInstall_)
+        Close();
+}
+
+void TFormSetup::RunInstall() {
+    pnlSetup->Hide();
+    pnlInstalling->Show();
+    Application()->ProcessMessages();
+    const std::u16string ideWord = ChooseIde();
+    lblSettingUpFor->SetCaption(u"Setting up for the " + ideWord + u" IDE");
+    for (int i = 0; i < SourceFiles.Count(); ++i) {
+        if (!CopyPackageFile(i)) {
+            closeAfterInstall_ = true;
+            return;
+        }
+    }
+    if (CountExistingFiles(ChosenTargets) == ChosenTargets.Count()) {
+        WriteUninstallRecord(PackageId, ChosenTargets);
+        CopyRecordAndDescriptor();
+        lblCompleteMessage->SetCaption(u"The package files for the " + ideWord +
+                                       u" IDE have been successfully installed onto your machine");
+    } else {
+        lblHeaderInstallComplete->SetCaption(u"Installation Error");
+        TFont font = lblHeaderInstallComplete->Font();
+        font.Color = clRed;
+        lblHeaderInstallComplete->SetFont(font);
+        lblCompleteMessage->SetCaption(u"There was an Error installing files for the " + ideWord +
+                                       u" IDE onto your machine, Hard Luck");
+    }
+    Timer1->SetEnabled(true);
+}
+
+std::u16string TFormSetup::ChooseIde() {
+    if (radInstallNimbra->Checked()) {
+        ChosenTargets = NimbraTargets;
+        ChosenPluginFolder = NimbraPluginFolder;
+        ChosenPluginMcpFolder = NimbraPluginMcpFolder;
+        return u"Nimbra18";
+    }
+    ChosenTargets = KalvexTargets;
+    ChosenPluginFolder = KalvexPluginFolder;
+    ChosenPluginMcpFolder = KalvexPluginMcpFolder;
+    return u"Kalvex";
+}
+
+// False when the unpacked file is missing: the package is broken and the
+// program ends.
+bool TFormSetup::CopyPackageFile(int index) {
+    const std::u16string& target = ChosenTargets[index];
+    const std::u16string& source = SourceFiles[index];
+    if (!FileExists(source)) {
+        ShowMessageBox(u"File Missing please report", u"ERROR", kMbOk);
+        return false;
+    }
+    // A line whose shorthand was unknown has no destination; the
+    // verification then reports the run as failed.
+    if (target.empty())
+        return true;
+    const std::u16string folder = FolderPart(target);
+    CreateFolderChain(folder);
+    if (!DirectoryExists(folder))
+        ShowMessageBox(u"Unable to Create Destination Folder\r\n" + folder, u"ERROR", kMbOk);
+    ShowProgress(target);
+    CopyFileTo(source, target, true);
+    return true;
+}
+
+void TFormSetup::CopyRecordAndDescriptor() {
+    if (FileExists(UninstallRecordPath))
+        CopyBesideInstall(UninstallRecordPath, UninstallRecordTarget);
+    if (FileExists(DescriptorSource))
+        CopyBesideInstall(DescriptorSource, DescriptorTarget);
+}
+
+// A record or descriptor already at the target is kept.
+void TFormSetup::CopyBesideInstall(const std::u16string& source, const std::u16string& target) {
+    CreateFolderChain(FolderPart(target));
+    ShowProgress(target);
+    CopyFileTo(source, target, true);
+}
+
+void TFormSetup::ShowProgress(const std::u16string& destination) {
+    lblFileProgress->SetCaption(ProgressText(destination));
+    Application()->ProcessMessages();
+}
+
+}  // namespace orvik::installer

@@ -1,0 +1,105 @@
+// The installer's one window: the setup panel (pick the IDE, start), the
+// installing panel (progress) and the completion panel (result, start the
+// IDE), lying over one another with one visible at a time.
+#pragma once
+
+#include "installer/IdeChoice.h"
+#include "platform/StringList.h"
+#include "ui/Button.h"
+#include "ui/Form.h"
+#include "ui/Image.h"
+#include "ui/ImageList.h"
+#include "ui/Label.h"
+#include "ui/Panel.h"
+#include "ui/RadioButton.h"
+#include "ui/Timer.h"
+
+#include <string>
+
+namespace orvik::installer {
+
+class TFormSetup : public TForm {
+public:
+    // `programFile` is the installer's own file, which carries the payload.
+    explicit TFormSetup(TComponent* owner, std::u16string programFile);
+    explicit TFormSetup(TComponent* owner);
+
+    // Controls in creation order (later ones lie on top); owned by the form.
+    TImage* Image1;
+    TPanel* pnlInstalling;
+    TLabel* lblInstallingTitle;
+    TImage* ImageInstalling;
+    TLabel* lblInstallingMessage;
+    TLabel* lblSettingUpFor;
+    TLabel* lblFileProgress;
+    TButton* btnInstallingStart;
+    TButton* butInstallingClose;
+    TPanel* pnlInstallComplete;
+    TLabel* lblHeaderInstallComplete;
+    TImage* ImageComplete;
+    TLabel* lblCompleteMessage;
+    TButton* btnStartApplication;
+    TButton* butCompleteClose;
+    TPanel* pnlSetup;
+    TLabel* lblSetupTitle;
+    TLabel* lblMessageSetup;
+    TLabel* lblInstallTo;
+    TImage* imgApp;
+    TButton* butInstall;
+    TButton* butClose;
+    TRadioButton* radInstallNimbra;
+    TRadioButton* radInstallTKE;
+    TImageList* imgLst32Plugin_32;
+    TTimer* Timer1;
+
+    // Owned by the window from FormCreate to FormClose.
+    TStringList ScriptLines, SourceFiles, NimbraTargets, KalvexTargets, ChosenTargets;
+
+    void FormCreate(TObject* sender);
+    void FormCloseQuery(TObject* sender, bool& canClose);
+    void FormClose(TObject* sender, TCloseAction& action);
+    void butInstallClick(TObject* sender);
+    void butCloseClick(TObject* sender);
+    void Timer1Timer(TObject* sender);
+    void btnStartApplicationClick(TObject* sender);
+
+    void AlignPanels();
+    bool ExtractPayload();
+    void ShowPackageIcon(int index);
+
+    const std::u16string& ProgramFile() const { return programFile_; }
+    bool InstallRunning() const { return installRunning_; }
+
+private:
+    void CreateControls();
+    void BindEvents();
+    // Ends start-up with the error dialog; the program ends.
+    void StopStartup(const std::u16string& text);
+    TIdeChoice IdeChoice() const;
+    void ShowIdeChoice(const TIdeChoice& ide);
+    void ReadScript();
+    void ShowKindOrPluginIcon();
+    void ShowPluginExecutableIcon();
+
+    // The install run and its parts (InstallRun.cpp).
+    void RunInstall();
+    // Sets the chosen targets and folders; returns the IDE's word.
+    std::u16string ChooseIde();
+    bool CopyPackageFile(int index);
+    void CopyRecordAndDescriptor();
+    void CopyBesideInstall(const std::u16string& source, const std::u16string& target);
+    void ShowProgress(const std::u16string& destination);
+    void FinishInstall();
+
+    std::u16string programFile_;
+    bool installRunning_ = false;
+    bool closeAfterInstall_ = false;
+};
+
+// Adds the file's shell icon to the list, when it has one.
+void AddFileIcon(const std::u16string& path, TImageList& list);
+// Re-creates the list's system image list at 32-bit colour with its images;
+// raises EInvalidOperation "Invalid ImageList" when that fails.
+void ConvertTo32BitImageList(TImageList* list);
+
+}  // namespace orvik::installer

@@ -1,0 +1,279 @@
+// "Start Installation" end to end: files copied, verified, the record left,
+// and the result shown a second later.
+#include "installer_session.h"
+
+using namespace orvik;
+using namespace orvik::e2e;
+using orvik::testing::ReadHostFile;
+using orvik::testing::WriteHostFile;
+
+namespace {
+
+std::vector<TPackageFile> PluginPackage() {
+    return {
+        {"setup.ini",
+         "[CONFIG]\r\nTitle=My Plugin\r\nInstallTo=2\r\nInstallType=0\r\n[FILES]\r\n"
+         "FILE_1.PKG=$PLUGIN$\\MyPlugin.dll\r\n"
+         "FILE_2.PKG=$PLUGIN$\\Tools\\MyTool.EXE\r\n"
+         "FILE_3.PKG=$INCLUDES_USER$\\MyPlugin.inc\r\n"
+         "FILE_4.PKG=$PLUGIN_MCP$\\MyPlugin.mcpXXX\r\n",
+         false},
+        {"FILE_1.PKG", "library code"},
+        {"FILE_2.PKG", "MZ tool program"},
+        {"FILE_3.PKG", "include text"},
+        {"FILE_4.PKG", "descriptor"},
+    };
+}
+
+}  // namespace
+
+TEST_F(InstallerSession, LibraryPackageInstallsIntoTheFirstIdeAndLeavesTheRecord) {
+    InstallIde("Kalvex");
+    InstallIde("Nimbra");
+    Start(LibraryPackage());
+    ASSERT_TRUE(User().Click(*form->butInstall));
+    EXPECT_FALSE(form->pnlSetup->Visible());
+    EXPECT_TRUE(form->pnlInstalling->Visible());
+    EXPECT_EQ(form->lblSettingUpFor->Caption(), u"Setting up for the Kalvex IDE");
+    // The record's copy into the plugin folder is the last progress line.
+    EXPECT_EQ(form->lblFileProgress->Caption(), u"...\\Uninstall\\.ini");
+    EXPECT_GE(User().ProcessMessagesCount, 5);
+
+    for (const auto& [name, content] : {std::pair{"Example.chm", "help pages"}, std::pair{"Example.pbp", "project"}})
+        EXPECT_EQ(ReadHostFile(IdePath("Kalvex", std::string("LibraryUser/Graphics/") + name)), content);
+    EXPECT_EQ(ReadHostFile(IdePath("Kalvex", "LibraryUser/Graphics/Example.mcd")).size(), 3003u);
+    EXPECT_FALSE(std::filesystem::exists(IdePath("Nimbra", "LibraryUser/Graphics")));
+
+    const std::string lib = ToUtf8(scratch.Win("Kalvex/LibraryUser/Graphics/"));
+    const std::string record = "[CONFIG]\r\nTitle=Example Library Files Install\r\nID=\r\nAdmin=1\r\nDate=\r\nSetup=" +
+                               ToUtf8(scratch.Win("Kalvex/Plugin/")) + "Uninstall\\setup.exe\r\n[FILES]\r\n" +
+                               "FILES_0=" + lib + "Example.chm\r\nFILES_1=" + lib + "Example.mcd\r\nFILES_2=" + lib +
+                               "Example.pbp\r\n";
+    EXPECT_EQ(ReadHostFile(scratch.Host("dist/.ini")), record);
+    EXPECT_EQ(ReadHostFile(IdePath("Kalvex", "Plugin/Uninstall/.ini")), record);
+    EXPECT_FALSE(std::filesystem::exists(IdePath("Kalvex", "PluginMCP/Uninstall")));
+
+    // The completion panel comes one second after the run, once.
+    User().AdvanceTime(999);
+    EXPECT_TRUE(form->pnlInstalling->Visible());
+    User().AdvanceTime(1);
+    EXPECT_TRUE(form->pnlInstallComplete->Visible());
+    EXPECT_FALSE(form->pnlInstalling->Visible());
+    EXPECT_FALSE(form->pnlSetup->Visible());
+    EXPECT_FALSE(form->Timer1->Enabled());
+    EXPECT_EQ(form->lblHeaderInstallComplete->Caption(), u"Installation Complete");
+    EXPECT_EQ(form->lblCompleteMessage->Caption(),
+              u"The package files for the Kalvex IDE have been successfully installed onto your machine");
+    EXPECT_TRUE(User().Dialogs.empty());
+    EXPECT_FALSE(Ended());
+
+    EXPECT_TRUE(User().Click(*form->butCompleteClose));
+    EXPECT_TRUE(Ended());
+}
+
+TEST_F(InstallerSession, SecondIdeChosenByTheUser) {
+    InstallIde("Kalvex");
+    InstallIde("Nimbra");
+    Start(LibraryPackage());
+    ASSERT_TRUE(User().Click(*form->radInstallNimbra));
+    EXPECT_FALSE(form->radInstallTKE->Checked());
+    ASSERT_TRUE(User().PressEnter(*form));
+    User().AdvanceTime(1000);
+    EXPECT_EQ(form->lblSettingUpFor->Caption(), u"Setting up for the Nimbra18 IDE");
+    EXPECT_EQ(ReadHostFile(IdePath("Nimbra", "LibraryUser/Graphics/Example.chm")), "help pages");
+    EXPECT_FALSE(std::filesystem::exists(IdePath("Kalvex", "LibraryUser/Graphics")));
+    EXPECT_TRUE(std::filesystem::exists(IdePath("Nimbra", "Plugin/Uninstall/.ini")));
+    EXPECT_EQ(form->lblCompleteMessage->Caption(),
+              u"The package files for the Nimbra18 IDE have been successfully installed onto your machine");
+}
+
+TEST_F(InstallerSession, PluginPackageShowsItsToolsIconAndCopiesTheDescriptor) {
+    InstallIde("Kalvex");
+    Start(PluginPackage());
+    ASSERT_FALSE(Ended());
+    EXPECT_EQ(form->Caption(), u"Plugin Setup - Install");
+    // The icon was asked for under the program's name, then the name came back.
+    const std::u16string exeName = scratch.Win("temp/") + installer::TempFolderName + u"\\FILE_2.exe";
+    EXPECT_EQ(User().ShellIconQueries, std::vector<std::u16string>{exeName});
+    for (TImage* image : {form->imgApp, form->ImageInstalling, form->ImageComplete})
+        EXPECT_EQ(User().DescribeIcon(image->Picture().Icon()), u"shell:" + exeName);
+    EXPECT_TRUE(std::filesystem::exists(Extracted("FILE_2.PKG")));
+    EXPECT_FALSE(std::filesystem::exists(Extracted("FILE_2.exe")));
+
+    InstallAndWait();
+    EXPECT_EQ(ReadHostFile(IdePath("Kalvex", "Plugin/Tools/MyTool.EXE")), "MZ tool program");
+    EXPECT_EQ(ReadHostFile(IdePath("Kalvex", "Compiler/Includes/Sources/User/MyPlugin.inc")), "include text");
+    EXPECT_EQ(ReadHostFile(IdePath("Kalvex", "PluginMCP/Uninstall/MyPlugin.mcp")), "descriptor");
+    EXPECT_FALSE(std::filesystem::exists(IdePath("Kalvex", "PluginMCP/MyPlugin.mcpXXX")));
+    const std::string record = ReadHostFile(scratch.Host("dist/MyPlugin.ini"));
+    EXPECT_NE(record.find("\r\nID=MyPlugin\r\n"), std::string::npos);
+    EXPECT_NE(record.find("FILES_2=" + ToUtf8(scratch.Win("Kalvex/Compiler/Includes/Sources/User/MyPlugin.inc"))),
+              std::string::npos);
+    EXPECT_EQ(record.find("FILES_3"), std::string::npos);
+    EXPECT_EQ(ReadHostFile(IdePath("Kalvex", "Plugin/Uninstall/MyPlugin.ini")), record);
+    // The descriptor's copy is the last progress line, with the MCP folder shortened.
+    EXPECT_EQ(form->lblFileProgress->Caption(), u"...\\Uninstall\\MyPlugin.mcp");
+    EXPECT_TRUE(form->pnlInstallComplete->Visible());
+}
+
+TEST_F(InstallerSession, PluginWithoutAProgramShowsNoIcon) {
+    InstallIde("Kalvex");
+    Start({{"setup.ini", "InstallType=0\r\n[FILES]\r\nFILE_1.PKG=$PLUGIN$\\MyPlugin.dll\r\n", false},
+           {"FILE_1.PKG", "code"}});
+    ASSERT_FALSE(Ended());
+    EXPECT_TRUE(User().ShellIconQueries.empty());
+    for (TImage* image : {form->imgApp, form->ImageInstalling, form->ImageComplete})
+        EXPECT_TRUE(image->Picture().Empty());
+}
+
+TEST_F(InstallerSession, PluginIconLookupNeverRenamesOutsideTheExtractionFolder) {
+    InstallIde("Kalvex");
+    WriteHostFile(scratch.Host("temp/victim.PKG"), "not the package's");
+    Start({{"setup.ini", "InstallType=0\r\n[FILES]\r\n..\\victim.PKG=$PLUGIN$\\Tool.exe\r\n", false},
+           {"FILE_1.PKG", "code"}});
+    ASSERT_FALSE(Ended());
+    EXPECT_TRUE(User().ShellIconQueries.empty());
+    EXPECT_TRUE(std::filesystem::exists(scratch.Host("temp/victim.PKG")));
+    EXPECT_FALSE(std::filesystem::exists(scratch.Host("temp/victim.exe")));
+}
+
+TEST_F(InstallerSession, ExistingDestinationIsKeptAndCountsAsInstalled) {
+    InstallIde("Kalvex");
+    WriteHostFile(IdePath("Kalvex", "LibraryUser/Graphics/Example.mcd"), "older version");
+    Start(LibraryPackage());
+    InstallAndWait();
+    EXPECT_EQ(ReadHostFile(IdePath("Kalvex", "LibraryUser/Graphics/Example.mcd")), "older version");
+    EXPECT_EQ(ReadHostFile(IdePath("Kalvex", "LibraryUser/Graphics/Example.chm")), "help pages");
+    EXPECT_EQ(form->lblHeaderInstallComplete->Caption(), u"Installation Complete");
+    EXPECT_TRUE(std::filesystem::exists(IdePath("Kalvex", "Plugin/Uninstall/.ini")));
+}
+
+TEST_F(InstallerSession, SecondRunKeepsTheFirstRunsRecordAtItsTarget) {
+    InstallIde("Kalvex");
+    WriteHostFile(IdePath("Kalvex", "Plugin/Uninstall/.ini"), "first run's record");
+    Start(LibraryPackage());
+    InstallAndWait();
+    EXPECT_EQ(ReadHostFile(IdePath("Kalvex", "Plugin/Uninstall/.ini")), "first run's record");
+    EXPECT_NE(ReadHostFile(scratch.Host("dist/.ini")).find("[FILES]"), std::string::npos);
+}
+
+TEST_F(InstallerSession, PackageFileRemovedBeforeTheRunEndsTheProgram) {
+    InstallIde("Kalvex");
+    Start(LibraryPackage());
+    std::filesystem::remove(Extracted("FILE_2.PKG"));
+    ASSERT_TRUE(User().Click(*form->butInstall));
+    const headless::TDialogRecord box = OnlyDialog();
+    EXPECT_EQ(box.Kind, dkPlainMessageBox);
+    EXPECT_EQ(box.Text, u"File Missing please report");
+    EXPECT_EQ(box.Caption, u"ERROR");
+    EXPECT_EQ(box.Flags, kMbOk);
+    EXPECT_TRUE(Ended());
+    // What was copied before stays; nothing after it is tried.
+    EXPECT_TRUE(std::filesystem::exists(IdePath("Kalvex", "LibraryUser/Graphics/Example.chm")));
+    EXPECT_FALSE(std::filesystem::exists(IdePath("Kalvex", "LibraryUser/Graphics/Example.pbp")));
+    EXPECT_FALSE(std::filesystem::exists(scratch.Host("dist/.ini")));
+    EXPECT_FALSE(form->Timer1->Enabled());
+}
+
+TEST_F(InstallerSession, FolderThatCannotBeCreatedFailsTheRunInRed) {
+    InstallIde("Kalvex");
+    // A file where a folder must go: no system lets a folder be made there.
+    WriteHostFile(IdePath("Kalvex", "LibraryUser/Blocked"), "a file");
+    auto files = LibraryPackage();
+    files[0].Content += "FILE_4.PKG=$LIBRARY_USER$\\Blocked\\Sub\\x.txt\r\n";
+    files.push_back({"FILE_4.PKG", "x"});
+    Start(files);
+    InstallAndWait();
+    const headless::TDialogRecord box = OnlyDialog();
+    EXPECT_EQ(box.Kind, dkPlainMessageBox);
+    EXPECT_EQ(box.Text, u"Unable to Create Destination Folder\r\n" + scratch.Win("Kalvex/LibraryUser/Blocked/Sub/"));
+    EXPECT_EQ(box.Caption, u"ERROR");
+    // The other files went in; the run is a failure and leaves no record.
+    EXPECT_TRUE(std::filesystem::exists(IdePath("Kalvex", "LibraryUser/Graphics/Example.pbp")));
+    EXPECT_TRUE(form->pnlInstallComplete->Visible());
+    EXPECT_EQ(form->lblHeaderInstallComplete->Caption(), u"Installation Error");
+    EXPECT_EQ(form->lblHeaderInstallComplete->Font().Color, clRed);
+    EXPECT_EQ(form->lblCompleteMessage->Caption(),
+              u"There was an Error installing files for the Kalvex IDE onto your machine, Hard Luck");
+    EXPECT_FALSE(std::filesystem::exists(scratch.Host("dist/.ini")));
+    EXPECT_FALSE(std::filesystem::exists(IdePath("Kalvex", "Plugin/Uninstall")));
+}
+
+TEST_F(InstallerSession, UnknownShorthandLineIsCopiedNowhereAndFailsTheRun) {
+    InstallIde("Kalvex");
+    auto files = LibraryPackage();
+    files[0].Content += "FILE_4.PKG=$library_user$\\Graphics\\Lost.txt\r\nFILE_5.PKG=$IDE$\\After.txt\r\n";
+    files.push_back({"FILE_4.PKG", "lost"});
+    files.push_back({"FILE_5.PKG", "after"});
+    Start(files);
+    ASSERT_FALSE(Ended());
+    ASSERT_EQ(User().Dialogs.size(), 1u);
+    EXPECT_EQ(User().Dialogs[0].Kind, dkPlainMessageBox);
+    EXPECT_EQ(User().Dialogs[0].Text, u"Unknown shorthand please report");
+    EXPECT_EQ(User().Dialogs[0].Caption, u"ERROR");
+
+    InstallAndWait();
+    // Not over the line before it, nor anywhere else.
+    EXPECT_EQ(ReadHostFile(IdePath("Kalvex", "LibraryUser/Graphics/Example.pbp")), "project");
+    EXPECT_EQ(ReadHostFile(IdePath("Kalvex", "IDE/After.txt")), "after");
+    EXPECT_FALSE(std::filesystem::exists(IdePath("Kalvex", "LibraryUser/Graphics/Lost.txt")));
+    EXPECT_EQ(form->lblHeaderInstallComplete->Caption(), u"Installation Error");
+    EXPECT_EQ(User().Dialogs.size(), 1u);
+}
+
+TEST_F(InstallerSession, CloseRequestDuringTheRunEndsTheProgramAfterIt) {
+    InstallIde("Kalvex");
+    Start(LibraryPackage());
+    bool asked = false;
+    User().OnProcessMessages = [&] {
+        if (!asked && form->InstallRunning()) {
+            asked = true;
+            User().RequestClose(*form);
+            EXPECT_FALSE(Ended()) << "closing must wait for the run";
+        }
+    };
+    ASSERT_TRUE(User().Click(*form->butInstall));
+    EXPECT_TRUE(asked);
+    // Every file and the record are there: the lists outlived the request.
+    EXPECT_TRUE(std::filesystem::exists(IdePath("Kalvex", "LibraryUser/Graphics/Example.pbp")));
+    EXPECT_TRUE(std::filesystem::exists(IdePath("Kalvex", "Plugin/Uninstall/.ini")));
+    EXPECT_TRUE(Ended());
+    EXPECT_EQ(form->SourceFiles.Count(), 0) << "the window released its lists when it closed";
+    EXPECT_TRUE(User().Dialogs.empty());
+}
+
+TEST_F(InstallerSession, DestinationWithoutAFolderGoesToTheErrorReport) {
+    InstallIde("Kalvex");
+    Start({{"setup.ini", "InstallType=1\r\n[FILES]\r\nFILE_1.PKG=loose.txt\r\nFILE_2.PKG=$IDE$\\b.txt\r\n", false},
+           {"FILE_1.PKG", "a"},
+           {"FILE_2.PKG", "b"}});
+    ASSERT_TRUE(User().Click(*form->butInstall));
+    const headless::TDialogRecord report = OnlyDialog();
+    EXPECT_EQ(report.Kind, dkErrorReport);
+    EXPECT_EQ(report.Text, u"Unable to create directory.");
+    EXPECT_EQ(report.Caption, u"Orvik Packer");
+    // The handler ended there: still installing, no timer, the next file not tried.
+    EXPECT_TRUE(form->pnlInstalling->Visible());
+    EXPECT_FALSE(form->Timer1->Enabled());
+    EXPECT_FALSE(std::filesystem::exists(IdePath("Kalvex", "IDE/b.txt")));
+    EXPECT_FALSE(std::filesystem::exists(scratch.Host("dist/loose.txt")));
+    // Only the close box leads on.
+    EXPECT_FALSE(User().Click(*form->butInstallingClose));
+    User().RequestClose(*form);
+    EXPECT_TRUE(Ended());
+}
+
+TEST_F(InstallerSession, RecordThatCannotBeWrittenStopsOnTheInstallingPanel) {
+    InstallIde("Kalvex");
+    // A folder where the record's file must go.
+    std::filesystem::create_directories(scratch.Host("dist/.ini"));
+    Start(LibraryPackage());
+    ASSERT_TRUE(User().Click(*form->butInstall));
+    const headless::TDialogRecord report = OnlyDialog();
+    EXPECT_EQ(report.Kind, dkErrorReport);
+    EXPECT_NE(report.Text.find(u".ini"), std::u16string::npos) << ToUtf8(report.Text);
+    EXPECT_TRUE(std::filesystem::exists(IdePath("Kalvex", "LibraryUser/Graphics/Example.pbp")));
+    EXPECT_TRUE(form->pnlInstalling->Visible());
+    EXPECT_FALSE(form->Timer1->Enabled());
+    EXPECT_FALSE(std::filesystem::exists(IdePath("Kalvex", "Plugin/Uninstall")));
+}
