@@ -39,6 +39,7 @@ TApplication::~TApplication() {
 }
 
 void TApplication::FormCreated(TForm& form) {
+    form.EndLoading();
     form.DoCreate();
     if (mainForm_)
         return;

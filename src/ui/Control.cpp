@@ -41,6 +41,11 @@ TForm* TControl::ParentForm() {
     return dynamic_cast<TForm*>(control);
 }
 
+bool TControl::OwnerLoading() const {
+    auto* form = dynamic_cast<TForm*>(Owner());
+    return form && form->Loading();
+}
+
 void TControl::SetBounds(int left, int top, int width, int height) {
     TRect bounds{left, top, left + width, top + height};
     if (bounds == bounds_)

@@ -83,6 +83,8 @@ public:
 protected:
     // Recomputes the size of a control that sizes itself (AutoSize).
     virtual void AdjustSize() {}
+    // True while the owning form is being built (see TForm::Loading).
+    bool OwnerLoading() const;
     void SetBoundsQuietly(const TRect& bounds) { bounds_ = bounds; }
 
 private:

@@ -35,6 +35,13 @@ public:
     // error goes to the error report and leaves the form as far as it got.
     void DoCreate();
 
+    // While the form's constructor lays it out, controls that size
+    // themselves keep the sizes they are given (those of the design, in
+    // the order the author sets them); the application ends this when the
+    // form is built, and a form built by other code ends it itself.
+    bool Loading() const { return loading_; }
+    void EndLoading() { loading_ = false; }
+
     // The button that Enter presses: the first button marked Default that is
     // visible and enabled on the form (creation order), or nullptr.
     TButton* DefaultButton();
@@ -42,6 +49,7 @@ public:
 private:
     TFormBorderStyle borderStyle_ = bsSizeable;
     TPosition position_ = poDesigned;
+    bool loading_ = true;
 };
 
 }  // namespace orvik

@@ -30,7 +30,7 @@ void TImage::SetProportional(bool proportional) {
 }
 
 void TImage::AdjustSize() {
-    if (autoSize_ && !picture_.Empty())
+    if (autoSize_ && !picture_.Empty() && !OwnerLoading())
         SetBounds(Left(), Top(), picture_.Width(), picture_.Height());
 }
 

@@ -26,7 +26,7 @@ void TLabel::SetTransparent(bool transparent) {
 
 void TLabel::AdjustSize() {
     TBackend* backend = CurrentBackendOrNull();
-    if (!autoSize_ || !backend)
+    if (!autoSize_ || !backend || OwnerLoading())
         return;
     // An empty label keeps the height of one line.
     const std::u16string& text = Caption().empty() ? u" " : Caption();

@@ -107,6 +107,28 @@ TEST(Image, AutoSizeTakesThePictureSizeAndCopiesShareTheIcon) {
     EXPECT_TRUE(TPicture::FromIcon(TIcon()).Empty());
 }
 
+// A form's constructor lays out the design; sizing to pictures starts after.
+class TIconForm : public TForm {
+public:
+    explicit TIconForm(TComponent* owner) : TForm(owner) {
+        image = new TImage(this);
+        image->SetParent(this);
+        image->SetAutoSize(true);
+        image->SetPicture(TPicture::FromIcon(TIcon::FromResource(kLibraryIconResource)));
+        image->SetBounds(270, 7, 20, 20);
+        image->SetPicture(image->Picture());
+    }
+    TImage* image;
+};
+
+TEST(Image, KeepsItsDesignSizeWhileTheFormIsBuilt) {
+    THeadlessApp ui;
+    auto* form = ui.App().CreateForm<TIconForm>();
+    EXPECT_EQ(form->image->BoundsRect(), (TRect{270, 7, 290, 27}));
+    form->image->SetPicture(form->image->Picture());
+    EXPECT_EQ(form->image->BoundsRect(), (TRect{270, 7, 302, 39}));
+}
+
 class ImageListTest : public ::testing::Test {
 protected:
     THeadlessApp ui;

@@ -1,0 +1,13 @@
+# Redraws the artwork into SCRATCH and compares it with the committed files.
+file(MAKE_DIRECTORY ${SCRATCH})
+execute_process(COMMAND ${PYTHON} ${SOURCE}/make_artwork.py ${SCRATCH} RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "make_artwork.py failed")
+endif()
+foreach(name app.ico kind_library.ico kind_document.ico kind_include.ico banner.bmp)
+  file(SHA256 ${SOURCE}/${name} committed)
+  file(SHA256 ${SCRATCH}/${name} drawn)
+  if(NOT committed STREQUAL drawn)
+    message(FATAL_ERROR "${name} differs from what make_artwork.py draws: run it and commit the result")
+  endif()
+endforeach()
