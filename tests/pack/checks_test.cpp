@@ -94,8 +94,9 @@ TEST_F(PackChecks, RefusesScriptsTheInstallerWouldMisread) {
          "\"FILE_1.PKG\" twice"},
         {"key differing in case", {"FILE_1.PKG=$PLUGIN$\\a.dll", "file_1.pkg=$PLUGIN$\\b.dll"},
          {u"FILE_1.PKG", u"file_1.pkg"}, "\"file_1.pkg\" twice"},
-        {"key naming the script", {"FILE_1.PKG=$PLUGIN$\\a.dll", "SETUP.INI.=$PLUGIN$\\b.dll"},
-         {u"FILE_1.PKG", u"SETUP.INI."}, "not a plain file name"},
+        // Windows drops the final dot, so this would be the script itself.
+        {"key naming the script", {"FILE_1.PKG=$PLUGIN$\\a.dll", "SETUP.INI.=$PLUGIN$\\b.dll"}, {u"FILE_1.PKG"},
+         "\"SETUP.INI.\" is not a plain file name"},
         {"key with a blank", {"FILE 1.PKG=$PLUGIN$\\a.dll"}, {u"FILE 1.PKG"}, "\"FILE 1.PKG\" is not a plain file name"},
     };
     for (const Case& c : cases) {
