@@ -22,7 +22,7 @@ TabSlidingWindowStream::~TabSlidingWindowStream() {
 }
 
 int32_t TabSlidingWindowStream::Write(const void* buffer, int32_t count) {
-    if (Position() != size_)
+    if (CursorPosition() != size_)
         throw Exception(u"TabSlidingWindowStream.Write: Not at end of stream");
     count = std::clamp(count, 0, kWindowSize);
     const auto* bytes = static_cast<const uint8_t*>(buffer);
@@ -84,7 +84,7 @@ int64_t TabSlidingWindowStream::Seek(int64_t offset, TSeekOrigin origin) {
     int64_t target = 0;
     switch (origin) {
     case TSeekOrigin::soBeginning: target = offset; break;
-    case TSeekOrigin::soCurrent: target = static_cast<int64_t>(Position()) + offset; break;
+    case TSeekOrigin::soCurrent: target = static_cast<int64_t>(CursorPosition()) + offset; break;
     case TSeekOrigin::soEnd: target = static_cast<int64_t>(size_) + offset; break;
     default: throw Exception(u"TabSlidingWindowStream.Seek: invalid origin");
     }
@@ -97,7 +97,7 @@ int64_t TabSlidingWindowStream::Seek(int64_t offset, TSeekOrigin origin) {
 }
 
 int32_t TabSlidingWindowStream::Read(void* buffer, int32_t count) {
-    count = std::min({count, kWindowSize, size_ - Position()});
+    count = std::min({count, kWindowSize, size_ - CursorPosition()});
     if (count <= 0)
         return 0;
     auto* bytes = static_cast<uint8_t*>(buffer);

@@ -32,7 +32,7 @@ public:
 private:
     void AdvanceWindow();
     void WriteChunk(int32_t index);
-    int32_t Position() const { return windowStart_ + positionInWindow_; }
+    int32_t CursorPosition() const { return windowStart_ + positionInWindow_; }
 
     std::array<std::vector<uint8_t>, kChunkCount> chunks_;
     int32_t windowStart_ = -kWindowSize;

@@ -1,0 +1,255 @@
+#include "zip/AbSWStm.h"
+#include "zip/AbSpanSt.h"
+#include "zip/AbTempFileStream.h"
+
+#include "archive/AbExcept.h"
+#include "archive/AbUtils.h"
+#include "platform/FileSystem.h"
+#include "platform/ScratchFolder.h"
+#include "support/zip_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+namespace orvik {
+namespace {
+
+using ziptest::Bytes;
+
+class SpanStream : public ::testing::Test {
+protected:
+    std::u16string Write(const std::u16string& name, const std::string& content) {
+        scratch.Write(name, content);
+        return scratch / name;
+    }
+    static std::string ReadAll(TStream& stream, int32_t chunk) {
+        std::string all;
+        std::string buffer(static_cast<size_t>(chunk), '\0');
+        for (int32_t n; (n = stream.Read(buffer.data(), chunk)) > 0;)
+            all.append(buffer, 0, static_cast<size_t>(n));
+        return all;
+    }
+    test::ScratchFolder scratch;
+};
+
+TEST_F(SpanStream, NeedsAFullPath) {
+    try {
+        TAbSpanStream stream(u"setup.zip", 0, TAbMediaType::mtLocal, fmOpenRead);
+        FAIL();
+    } catch (const EAbException& error) {
+        EXPECT_EQ(u"Full Path Required", error.Message());
+    }
+    // Full paths pass the check; the missing files then fail to open.
+    EXPECT_THROW(TAbSpanStream(u"\\\\server\\share\\a.zip", 0, TAbMediaType::mtLocal, fmOpenRead), EFOpenError);
+    EXPECT_THROW(TAbSpanStream(scratch / u"a.zip", 0, TAbMediaType::mtLocal, fmOpenRead), EFOpenError);
+}
+
+TEST_F(SpanStream, PassThroughIsAPlainClampedFile) {
+    TAbSpanStream stream(Write(u"a.zip", "0123456789"), 0, TAbMediaType::mtLocal, fmOpenRead);
+    EXPECT_EQ(TAbSpanMode::smReading, stream.SpanMode());
+    int requests = 0;
+    stream.OnRequestImage = [&](TAbSpanStream&, int32_t, bool&, std::u16string&) { ++requests; };
+    stream.SetPassThrough(true);
+    EXPECT_EQ(10, stream.Seek(50, TSeekOrigin::soBeginning));
+    EXPECT_EQ(0, stream.Seek(-5, TSeekOrigin::soBeginning));
+    EXPECT_EQ(7, stream.Seek(-3, TSeekOrigin::soEnd));
+    EXPECT_EQ("789", ReadAll(stream, 4));
+    char byte;
+    EXPECT_EQ(0, stream.Read(&byte, 1));
+    EXPECT_EQ(10, stream.Size());
+    EXPECT_EQ(0, requests);
+}
+
+TEST_F(SpanStream, ReadAcrossImagesAndCancel) {
+    const std::u16string first = Write(u"a.z01", "first-");
+    const std::u16string second = Write(u"a.z02", "second");
+    TAbSpanStream stream(first, 0, TAbMediaType::mtRemoveable, fmOpenRead);
+    std::vector<int32_t> asked;
+    stream.OnRequestImage = [&](TAbSpanStream&, int32_t image, bool& cancel, std::u16string& name) {
+        asked.push_back(image);
+        cancel = asked.size() > 1;
+        name = second;
+    };
+    char buffer[16];
+    EXPECT_EQ(6, stream.Read(buffer, 16));
+    EXPECT_EQ(6, stream.Read(buffer, 16));
+    EXPECT_EQ("second", std::string(buffer, 6));
+    EXPECT_TRUE(stream.InCharge());
+    EXPECT_EQ(second, stream.ImageName());
+    EXPECT_THROW(stream.Read(buffer, 16), EAbUserAbort);
+    EXPECT_TRUE(stream.Cancelled());
+    EXPECT_EQ((std::vector<int32_t>{2, 3}), asked);  // removable media count disks from 1
+}
+
+TEST_F(SpanStream, WithoutANotificationTheImageEnds) {
+    TAbSpanStream stream(Write(u"a.zip", "abc"), 0, TAbMediaType::mtLocal, fmOpenRead);
+    EXPECT_EQ("abc", ReadAll(stream, 2));
+    EXPECT_EQ(3, stream.Seek(10, TSeekOrigin::soBeginning));  // outside the image: stays
+}
+
+TEST_F(SpanStream, WritingModeStaysInsideItsThreshold) {
+    TAbSpanStream stream(scratch / u"out.zip", 8, TAbMediaType::mtLocal, fmCreate);
+    EXPECT_EQ(TAbSpanMode::smWriting, stream.SpanMode());
+    EXPECT_EQ(5, stream.Write("12345", 5));
+    EXPECT_EQ(5, stream.Seek(0, TSeekOrigin::soBeginning));  // writing never moves back
+    EXPECT_THROW(stream.Write("6789", 4), EAbZipStreamFull);
+    TAbSpanStream reader(Write(u"in.zip", "x"), 0, TAbMediaType::mtLocal, fmOpenRead);
+    EXPECT_EQ(0, reader.Write("y", 1));
+}
+
+TEST(TempFileStream, KeepsOrDeletesItsFile) {
+    std::u16string kept, deleted;
+    {
+        TAbTempFileStream stream(false);
+        kept = stream.TempFileName();
+        EXPECT_EQ(TempFolderPath(), PathPartOf(kept));
+        EXPECT_TRUE(NamePartOf(kept).starts_with(u"VMS"));
+        stream.WriteBuffer("data", 4);
+        stream.Flush();
+        stream.SetPosition(0);
+        char back[4];
+        stream.ReadBuffer(back, 4);
+        EXPECT_EQ("data", std::string(back, 4));
+#ifdef _WIN32
+        EXPECT_THROW(TFileStream(kept, fmOpenRead | fmShareDenyNone), EFOpenError);  // opened exclusively
+#endif
+    }
+    {
+        TAbTempFileStream stream(true);
+        deleted = stream.TempFileName();
+        EXPECT_TRUE(FileExists(deleted));
+    }
+    EXPECT_TRUE(FileExists(kept));
+    EXPECT_EQ(Bytes({'d', 'a', 't', 'a'}), ziptest::ReadFileBytes(kept));
+    EXPECT_FALSE(FileExists(deleted));
+    DeleteFileAt(kept);
+}
+
+// The underlying stream records where each write lands.
+class WriteLog : public TMemoryStream {
+public:
+    int32_t Write(const void* buffer, int32_t count) override {
+        writes.push_back(Position());
+        return TMemoryStream::Write(buffer, count);
+    }
+    std::vector<int64_t> writes;
+};
+
+Bytes Pattern(size_t size, uint8_t seed = 0) {
+    Bytes bytes(size);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<uint8_t>(i * 7 + seed + i / 251);
+    return bytes;
+}
+
+TEST(SlidingWindow, BuffersChunksAndFlushesEverything) {
+    WriteLog out;
+    const Bytes data = Pattern(20000);
+    {
+        TabSlidingWindowStream window(&out);
+        EXPECT_EQ(20000, window.Write(data.data(), 20000));
+        EXPECT_EQ(20000, window.Size());
+        EXPECT_TRUE(out.writes.empty());  // both chunks moved out lay before the start
+    }
+    EXPECT_EQ(data, out.Data());
+    for (int64_t at : out.writes)
+        EXPECT_GE(at, 0);
+}
+
+TEST(SlidingWindow, WindowBounds) {
+    WriteLog out;
+    const Bytes data = Pattern(50000, 3);
+    TabSlidingWindowStream window(&out);
+    EXPECT_EQ(32768, window.Write(data.data(), 32768));
+    EXPECT_EQ(17232, window.Write(data.data() + 32768, 17232));
+    auto expectInvalid = [&](int64_t offset, TSeekOrigin origin) {
+        try {
+            window.Seek(offset, origin);
+            FAIL() << offset;
+        } catch (const Exception& error) {
+            EXPECT_EQ(u"TabSlidingWindowStream.Seek: invalid new position", error.Message());
+        }
+    };
+    expectInvalid(16000, TSeekOrigin::soBeginning);
+    expectInvalid(50001, TSeekOrigin::soBeginning);
+    expectInvalid(1, TSeekOrigin::soEnd);
+    EXPECT_EQ(16384, window.Seek(16384, TSeekOrigin::soBeginning));
+    uint8_t back[100];
+    EXPECT_EQ(100, window.Read(back, 100));
+    EXPECT_EQ(Bytes(data.begin() + 16384, data.begin() + 16484), Bytes(back, back + 100));
+    EXPECT_EQ(100, window.Read(back, 100));  // continues where it stopped
+    EXPECT_EQ(Bytes(data.begin() + 16484, data.begin() + 16584), Bytes(back, back + 100));
+    try {
+        window.Write(data.data(), 1);
+        FAIL();
+    } catch (const Exception& error) {
+        EXPECT_EQ(u"TabSlidingWindowStream.Write: Not at end of stream", error.Message());
+    }
+    EXPECT_EQ(50000, window.Seek(0, TSeekOrigin::soEnd));
+    EXPECT_EQ(0, window.Read(back, 100));
+    try {
+        window.Seek(0, static_cast<TSeekOrigin>(3));
+        FAIL();
+    } catch (const Exception& error) {
+        EXPECT_EQ(u"TabSlidingWindowStream.Seek: invalid origin", error.Message());
+    }
+}
+
+TEST(SlidingWindow, LooksBackByteByByteWhileWriting) {
+    // Writes each byte as a copy of the one 1000 bytes back, the way the
+    // legacy decoders read their own output.
+    TMemoryStream out;
+    Bytes expected = Pattern(1000, 9);
+    {
+        TabSlidingWindowStream window(&out);
+        window.WriteBuffer(expected.data(), 1000);
+        for (int i = 0; i < 70000; ++i) {
+            const int64_t end = window.Position();
+            window.Seek(end - 1000, TSeekOrigin::soBeginning);
+            uint8_t byte = 0;
+            ASSERT_EQ(1, window.Read(&byte, 1));
+            window.Seek(end, TSeekOrigin::soBeginning);
+            window.WriteBuffer(&byte, 1);
+            expected.push_back(byte);
+        }
+        uint8_t big[40000];
+        EXPECT_EQ(32768, window.Write(big, 40000));
+        expected.insert(expected.end(), big, big + 32768);
+    }
+    EXPECT_EQ(expected, out.Data());
+}
+
+TEST(SlidingWindow, EarlyPositionsReadAsZero) {
+    TMemoryStream out;
+    TabSlidingWindowStream window(&out);
+    window.WriteBuffer("abc", 3);
+    EXPECT_EQ(-32768, window.Seek(-32768, TSeekOrigin::soBeginning));
+    uint8_t bytes[4] = {9, 9, 9, 9};
+    EXPECT_EQ(4, window.Read(bytes, 4));
+    EXPECT_EQ(Bytes(4, 0), Bytes(bytes, bytes + 4));
+    EXPECT_EQ(1, window.Seek(-2, TSeekOrigin::soEnd));
+    EXPECT_EQ(2, window.Read(bytes, 4));
+    EXPECT_EQ('b', bytes[0]);
+}
+
+// An underlying stream that refuses writes.
+class FullStream : public TMemoryStream {
+public:
+    int32_t Write(const void*, int32_t) override { return 0; }
+};
+
+TEST(SlidingWindow, RefusedChunkWritesRaise) {
+    FullStream out;
+    TabSlidingWindowStream window(&out);
+    window.WriteBuffer("abc", 3);
+    try {
+        window.Flush();
+        FAIL();
+    } catch (const Exception& error) {
+        EXPECT_EQ(u"TabSlidingWindowStream.bsWriteChunk: write failed", error.Message());
+    }
+}
+
+}  // namespace
+}  // namespace orvik
