@@ -165,6 +165,8 @@ void TAbDfInflater::DecodeSymbols(const TAbDfDecodeHuffmanTree& litLenTree,
     uint8_t* out = window_.Position();
     const uint8_t* const start = window_.Start();
     uint8_t* const slidePoint = window_.SlidePoint();
+    const TAbDfDecodeView litLen = litLenTree.View();
+    const TAbDfDecodeView distances = distanceTree.View();
 
     const auto sync = [&] {
         reader_.Cursor() = in;
@@ -198,11 +200,18 @@ void TAbDfInflater::DecodeSymbols(const TAbDfDecodeHuffmanTree& litLenTree,
         if (out >= slidePoint) [[unlikely]]
             out = window_.Slide(out);
         refill();
-        const uint64_t entry = litLenTree.Lookup(in.bitBuffer);
+        uint64_t entry = litLen.Lookup(in.bitBuffer);
         if (entry & kLiteral) {
+            // A refill holds enough bits for a second symbol, and one more
+            // byte before a match still fits below the window's end.
             consume(Consumed(entry));
             *out++ = static_cast<uint8_t>(Value(entry));
-            continue;
+            entry = litLen.Lookup(in.bitBuffer);
+            if (entry & kLiteral) {
+                consume(Consumed(entry));
+                *out++ = static_cast<uint8_t>(Value(entry));
+                continue;
+            }
         }
         uint32_t length;
         if (entry & kSpecial) [[unlikely]] {
@@ -228,7 +237,7 @@ void TAbDfInflater::DecodeSymbols(const TAbDfDecodeHuffmanTree& litLenTree,
 
         if (in.bitsHeld < 32)
             refill();
-        const uint64_t distanceEntry = distanceTree.Lookup(in.bitBuffer);
+        const uint64_t distanceEntry = distances.Lookup(in.bitBuffer);
         if (distanceEntry & kSpecial) [[unlikely]] {
             if (!kDeflate64)
                 raise(u"decoded an invalid distance symbol: greater than 29 [DecodeData]");

@@ -166,7 +166,7 @@ void TAbDfDecodeHuffmanTree::StoreCode(uint32_t reversedCode, uint32_t codeLengt
 uint32_t TAbDfDecodeHuffmanTree::Decode(uint32_t index) const {
     ORVIK_ASSERT((index >> lookupBits_) == 0,
                  u"TAbDfDecodeHuffmanTree.Decode: trying to decode too many bits, use LookupBitLength property");
-    return Packed(Lookup(index));
+    return Packed(View().Lookup(index));
 }
 
 const TAbDfDecodeHuffmanTree StaticLitLenTree = MakeStaticLitLenTree();

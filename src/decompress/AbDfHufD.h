@@ -65,6 +65,23 @@ extern const std::array<uint32_t, kAbDfLitLenSymbols> AbDfLitLenMeanings;
 extern const std::array<uint32_t, kAbDfDistanceSymbols> AbDfDistanceMeanings;
 extern const std::array<uint32_t, kAbDfCodeLengthSymbols> AbDfCodeLengthMeanings;
 
+// A decode table: the primary part indexed by the low primaryBits bits of
+// the stream; a subtable link adds the next bits (masked by subtableMask) to
+// its value.
+struct TAbDfDecodeView {
+    const uint64_t* table;
+    uint32_t primaryMask;
+    uint32_t primaryBits;
+    uint32_t subtableMask;
+
+    uint64_t Lookup(uint64_t bits) const {
+        uint64_t entry = table[bits & primaryMask];
+        if (entry & AbDfEntry::kSubtable)
+            entry = table[AbDfEntry::Value(entry) + ((bits >> primaryBits) & subtableMask)];
+        return entry;
+    }
+};
+
 // Turns the next bits of the stream into a symbol with one lookup, or two
 // for codes longer than the primary table. Decoding behaves as a single
 // table of 2^LookupBitLength entries in which, for every code in symbol
@@ -82,14 +99,8 @@ public:
     // The longest code length present.
     int32_t LookupBitLength() const { return lookupBits_; }
 
-    // The block decoder's view: the primary table indexed by the low
-    // PrimaryBits bits; a subtable entry adds the next bits masked by
-    // SubtableMask to its value.
-    const uint64_t* Table() const { return table_.data(); }
-    int32_t PrimaryBits() const { return primaryBits_; }
-    uint32_t PrimaryMask() const { return (1u << primaryBits_) - 1; }
-    uint32_t SubtableMask() const { return (1u << (lookupBits_ - primaryBits_)) - 1; }
-    uint64_t Lookup(uint64_t bits) const;
+    // The tables as the block decoder's loop holds them in locals.
+    TAbDfDecodeView View() const;
 
 private:
     uint64_t MakeEntry(int32_t symbol, uint32_t codeLength) const;
@@ -103,11 +114,9 @@ private:
     std::vector<uint64_t> table_;
 };
 
-inline uint64_t TAbDfDecodeHuffmanTree::Lookup(uint64_t bits) const {
-    uint64_t entry = table_[bits & PrimaryMask()];
-    if (entry & AbDfEntry::kSubtable)
-        entry = table_[AbDfEntry::Value(entry) + ((bits >> primaryBits_) & SubtableMask())];
-    return entry;
+inline TAbDfDecodeView TAbDfDecodeHuffmanTree::View() const {
+    return {table_.data(), (1u << primaryBits_) - 1, static_cast<uint32_t>(primaryBits_),
+            (1u << (lookupBits_ - primaryBits_)) - 1};
 }
 
 // The trees of fixed-code blocks, built once when the program starts.

@@ -20,7 +20,8 @@ public:
     TAbDfOutputWindow(TStream* destination, bool deflate64);
 
     // The decoder writes at Position() and hands the new position back with
-    // SetPosition. Below SlidePoint() an addition of the longest kind fits.
+    // SetPosition. From a position at or below SlidePoint() an addition of
+    // the longest kind fits, junk of a match copy included.
     uint8_t* Position() const { return position_; }
     void SetPosition(uint8_t* position) { position_ = position; }
     uint8_t* SlidePoint() const { return slidePoint_; }

@@ -68,8 +68,10 @@ TEST(InflateBlocks, StoredBlocksFollowingOtherBlocks) {
     TDeflateWriter writer;
     writer.Header(false, 1).FixedSymbol('x').FixedSymbol(256);
     writer.Stored(false, "hello ");
-    writer.Stored(true, std::string(70000 % 65535, 'q'));
-    const std::string expected = "x" + std::string("hello ") + std::string(70000 % 65535, 'q');
+    const std::string tail(4465, 'q');
+    writer.Stored(true, tail);
+    std::string expected = "xhello ";
+    expected.append(tail);
     const auto result = InflateString(writer.Bytes());
     EXPECT_EQ(result.output, expected);
     EXPECT_EQ(result.crc, Crc32Of(expected));
