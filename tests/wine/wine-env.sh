@@ -103,6 +103,19 @@ drv() {
   wine "$ORVIK_DRIVER" "$@" || fail "driver $*"
 }
 
+# steps: driver commands from standard input, one per line, run by one
+# driver process, quick enough to catch a panel that shows for a second.
+steps() {
+  step_file=$work/steps-$((++step_count)).txt
+  cat >"$step_file"
+  say "driver steps $step_file" >&2
+  wine "$ORVIK_DRIVER" script "$(winpath "$step_file")" || fail "driver steps in $step_file"
+}
+step_count=0
+
+# shotpath NAME: the Windows path of the screenshot NAME.png.
+shotpath() { winpath "$work/$1.png"; }
+
 # shot NAME: screenshot of the program's window (or open dialog) as NAME.png.
 shot() { drv screenshot "$(winpath "$work/$1.png")"; }
 

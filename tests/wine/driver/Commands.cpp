@@ -110,6 +110,19 @@ int WaitText(const Arguments& args) {
   return WithControl(args[0], L"\"" + args[1] + L"\"", [&](const Control& c) { return c.text == expected; }, Done);
 }
 
+int WaitState(const Arguments& args) {
+  return WithControl(args[0], args[1], [&](const Control& c) { return StateWords(c) == args[1]; }, Done);
+}
+
+int WaitCaption(const Arguments& args) {
+  std::wstring expected = Unescape(args[0]), last;
+  bool shown = WaitFor([&] {
+    HWND main = MainWindow();
+    return main && (last = WindowText(main)) == expected;
+  });
+  return shown ? 0 : Fail(L"timed out: the caption is \"" + Escape(last) + L"\", expected \"" + args[0] + L"\"");
+}
+
 int WaitVisible(const Arguments& args) {
   return WithControl(args[0], L"visible", [](const Control& c) { return c.visible; }, Done);
 }
@@ -225,7 +238,7 @@ int Focus(const Arguments&) {
 int Screenshot(const Arguments& args) {
   HWND hwnd = args.size() > 1 ? FindControl(args[1]) : ForegroundTarget();
   if (!hwnd) return Fail(L"nothing to capture");
-  Sleep(300);  // let the last change paint
+  Sleep(200);  // let the last change paint
   if (!SavePng(CaptureWindow(hwnd), args[0])) return Fail(L"cannot write " + args[0]);
   return 0;
 }
@@ -287,6 +300,8 @@ const std::map<std::wstring, Command> kCommands = {
     {L"get", {1, 1, L"get SEL                   the control's text", Get}},
     {L"state", {1, 1, L"state SEL                 visible|hidden enabled|disabled [checked|unchecked]", State}},
     {L"wait-text", {2, 2, L"wait-text SEL TEXT        until the control shows TEXT", WaitText}},
+    {L"wait-state", {2, 2, L"wait-state SEL WORDS       until state prints WORDS, e.g. \"visible disabled\"", WaitState}},
+    {L"wait-caption", {1, 1, L"wait-caption TEXT         until the main window's caption is TEXT", WaitCaption}},
     {L"wait-visible", {1, 1, L"wait-visible SEL          until the control is shown", WaitVisible}},
     {L"wait-hidden", {1, 1, L"wait-hidden SEL           until the control is hidden or gone", WaitHidden}},
     {L"click", {1, 1, L"click SEL                 click a visible, enabled button", Click}},

@@ -53,18 +53,51 @@ void CollectDescendants(HWND parent, std::vector<HWND>& found) {
 
 // The toolkit numbers a window's controls in the order it creates them, and
 // the names list gives the program's names in that order: the k-th smallest
-// control ID carries the k-th name. Dialog boxes are not named.
-std::wstring ControlNameOf(HWND hwnd) {
-  HWND top = GetAncestor(hwnd, GA_ROOT);
-  if (controlNames.empty() || top == hwnd || IsDialogBox(top)) return {};
+// control ID carries the k-th name. Dialog boxes are not named. Empty when
+// the window's controls do not match the list.
+std::vector<int> NamedIds(HWND top) {
+  if (controlNames.empty() || IsDialogBox(top)) return {};
   std::vector<HWND> controls;
   CollectDescendants(top, controls);
   if (controls.size() != controlNames.size()) return {};
   std::vector<int> ids;
   for (HWND control : controls) ids.push_back(GetDlgCtrlID(control));
   std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+std::wstring ControlNameOf(HWND hwnd) {
+  HWND top = GetAncestor(hwnd, GA_ROOT);
+  if (top == hwnd) return {};
+  std::vector<int> ids = NamedIds(top);
   auto place = std::lower_bound(ids.begin(), ids.end(), GetDlgCtrlID(hwnd));
   return place == ids.end() ? std::wstring() : controlNames[place - ids.begin()];
+}
+
+// The descendant of `top` with this control ID.
+HWND ControlWithId(HWND top, int id) {
+  std::vector<HWND> controls;
+  CollectDescendants(top, controls);
+  for (HWND control : controls) {
+    if (GetDlgCtrlID(control) == id) return control;
+  }
+  return nullptr;
+}
+
+HWND FindIn(HWND top, const std::wstring& selector) {
+  if (selector.rfind(L"text=", 0) == 0) {
+    std::vector<HWND> controls;
+    CollectDescendants(top, controls);
+    for (HWND control : controls) {
+      if (IsWindowVisible(control) && WindowText(control) == selector.substr(5)) return control;
+    }
+    return nullptr;
+  }
+  if (selector.rfind(L"id=", 0) == 0) return ControlWithId(top, _wtoi(selector.c_str() + 3));
+  auto name = std::find(controlNames.begin(), controlNames.end(), selector);
+  std::vector<int> ids = NamedIds(top);
+  if (name == controlNames.end() || ids.empty()) return nullptr;
+  return ControlWithId(top, ids[name - controlNames.begin()]);
 }
 
 int CheckStateOf(HWND hwnd) {
@@ -91,14 +124,6 @@ void AddChildren(HWND parent, int depth, std::vector<Control>& tree) {
     tree.push_back(ReadControl(child, depth));
     AddChildren(child, depth + 1, tree);
   }
-}
-
-bool Matches(const Control& control, const std::wstring& selector) {
-  if (selector.rfind(L"text=", 0) == 0) return control.visible && control.text == selector.substr(5);
-  if (selector.rfind(L"id=", 0) == 0) {
-    return GetDlgCtrlID(control.hwnd) == _wtoi(selector.c_str() + 3) && control.depth > 0;
-  }
-  return control.name == selector;
 }
 
 }  // namespace
@@ -188,9 +213,8 @@ std::vector<Control> ControlTree(HWND top) {
 
 HWND FindControl(const std::wstring& selector) {
   for (HWND top : {MainWindow(), OpenDialog()}) {
-    for (const Control& control : ControlTree(top)) {
-      if (Matches(control, selector)) return control.hwnd;
-    }
+    HWND found = top ? FindIn(top, selector) : nullptr;
+    if (found) return found;
   }
   return nullptr;
 }

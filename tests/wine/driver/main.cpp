@@ -4,9 +4,15 @@
 #include "Text.h"
 #include "Windows.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <io.h>
 
 int wmain(int argc, wchar_t** argv) {
+  // Plain LF line ends for the shell that reads the output.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
   driver::Arguments words(argv + 1, argv + argc);
   if (const wchar_t* exe = _wgetenv(L"ORVIK_DRIVER_EXE")) driver::SetTargetExe(exe);
   if (const wchar_t* names = _wgetenv(L"ORVIK_DRIVER_NAMES")) driver::SetControlNames(names);

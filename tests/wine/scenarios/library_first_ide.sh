@@ -23,22 +23,26 @@ pack "$work/package/library.orvik"
 start_setup
 
 say "setup panel"
-drv wait-visible pnlSetup
-drv wait-text lblSetupTitle "Example Library Files Install"
+steps <<EOF
+wait-visible pnlSetup
+wait-caption "Library Setup - Install"
+wait-text lblSetupTitle "Example Library Files Install"
+wait-text lblMessageSetup "This will install the package above on your computer\rYou can cancel now by pressing the close button."
+wait-text lblInstallTo "Install to"
+wait-text radInstallNimbra " Nimbra18 IDE"
+wait-text radInstallTKE " Kalvex IDE"
+wait-text butInstall "Start Installation"
+wait-text butClose "Close"
+wait-state radInstallTKE "visible enabled checked"
+wait-state radInstallNimbra "visible enabled unchecked"
+wait-state pnlInstalling "hidden enabled"
+wait-state pnlInstallComplete "hidden enabled"
+screenshot $(shotpath 1-setup)
+EOF
 drv window >"$work/window.txt"
-grep -qx 'caption "Library Setup - Install"' "$work/window.txt" || fail "caption: $(head -1 "$work/window.txt")"
 grep -qx 'client 382x131' "$work/window.txt" || fail "client size: $(sed -n 2p "$work/window.txt")"
-grep -qx 'sizable no minimize-box no maximize-box no close-box yes' "$work/window.txt" || fail "border: $(tail -1 "$work/window.txt")"
-drv wait-text lblMessageSetup 'This will install the package above on your computer\rYou can cancel now by pressing the close button.'
-drv wait-text lblInstallTo "Install to"
-drv wait-text radInstallNimbra " Nimbra18 IDE"
-drv wait-text radInstallTKE " Kalvex IDE"
-drv wait-text butInstall "Start Installation"
-drv wait-text butClose "Close"
-expect_eq "$(drv state radInstallTKE)" "visible enabled checked" radInstallTKE
-expect_eq "$(drv state radInstallNimbra)" "visible enabled unchecked" radInstallNimbra
-expect_eq "$(drv state pnlInstalling)" "hidden enabled" pnlInstalling
-expect_eq "$(drv state pnlInstallComplete)" "hidden enabled" pnlInstallComplete
+grep -qx 'sizable no minimize-box no maximize-box no close-box yes' "$work/window.txt" ||
+  fail "border: $(tail -1 "$work/window.txt")"
 list_controls
 expect_place Image1 "[0,0 73x131]"
 expect_place pnlSetup "[79,-1 308x130]"
@@ -49,30 +53,33 @@ expect_place butClose "[45,102 75x25]"
 expect_place radInstallNimbra "[92,79 93x17]"
 expect_place radInstallTKE "[187,79 82x17]"
 expect_place imgApp "[267,7 32x32]"
+expect_place lblMessageSetup "[21,44 249x26]"
+expect_place lblInstallingMessage "[21,44 153x13]"
 expect_place lblFileProgress "[21,61 281x26]"
 expect_place btnInstallingStart "[143,102 115x25]"
 expect_place btnStartApplication "[143,102 115x25]"
-shot 1-setup
 
-say "installing panel"
-drv click butInstall
-drv wait-visible pnlInstalling
-shot 2-installing
-drv wait-text lblInstallingTitle "Installing"
-drv wait-text lblInstallingMessage "Setup is Installing please wait..."
-drv wait-text lblSettingUpFor "Setting up for the Kalvex IDE"
-expect_eq "$(drv state btnInstallingStart)" "visible disabled" btnInstallingStart
-expect_eq "$(drv state butInstallingClose)" "visible disabled" butInstallingClose
-
-say "completion panel"
-drv wait-visible pnlInstallComplete
-drv wait-text lblHeaderInstallComplete "Installation Complete"
-drv wait-text lblCompleteMessage "The package files for the Kalvex IDE have been successfully installed onto your machine"
-drv wait-text btnStartApplication "Start Application..."
-drv wait-text butCompleteClose "Close"
-drv wait-hidden pnlSetup
-drv wait-hidden pnlInstalling
-shot 3-complete
+say "installing and completion panels"
+steps <<EOF
+click butInstall
+wait-visible pnlInstalling
+wait-state btnInstallingStart "visible disabled"
+wait-state butInstallingClose "visible disabled"
+screenshot $(shotpath 2-installing)
+wait-text lblInstallingTitle "Installing"
+wait-text lblInstallingMessage "Setup is Installing please wait..."
+wait-text lblSettingUpFor "Setting up for the Kalvex IDE"
+wait-visible pnlInstallComplete
+wait-text lblHeaderInstallComplete "Installation Complete"
+wait-text lblCompleteMessage "The package files for the Kalvex IDE have been successfully installed onto your machine"
+wait-text btnStartApplication "Start Application..."
+wait-text butCompleteClose "Close"
+wait-hidden pnlSetup
+wait-hidden pnlInstalling
+screenshot $(shotpath 3-complete)
+EOF
+# The last progress line is the record's copy, the plugin folder shown as "...\".
+expect_eq "$(drv get lblFileProgress)" '...\\Uninstall\\.ini' lblFileProgress
 
 say "installed files"
 kalvex=$KalvexIDE_ROOT
