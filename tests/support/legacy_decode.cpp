@@ -1,7 +1,5 @@
 #include "support/legacy_decode.h"
 
-#include "decompress/AbDfBase.h"
-
 namespace orvik::testing {
 
 TLegacyResult DecodeLegacy(const TLegacyEntry& entry, TAbZDecoder* decoder) {
@@ -20,12 +18,6 @@ TLegacyResult DecodeLegacy(const TLegacyEntry& entry, TAbZDecoder* decoder) {
     result.Crc = helper.DecodeAll();
     result.Output.assign(output.Data().begin(), output.Data().end());
     return result;
-}
-
-uint32_t Crc32Of(const std::string& bytes) {
-    uint32_t crc = 0xFFFFFFFF;
-    UpdateCrc32(crc, bytes.data(), static_cast<int32_t>(bytes.size()));
-    return ~crc;
 }
 
 }  // namespace orvik::testing

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "decompress/UnzipHelper.h"
+#include "support/deflate_writer.h"
 
 #include <cstdint>
 #include <string>
@@ -25,8 +26,5 @@ struct TLegacyResult {
 
 // Decodes the entry (the compressed size is the size of Data).
 TLegacyResult DecodeLegacy(const TLegacyEntry& entry, TAbZDecoder* decoder = nullptr);
-
-// CRC-32 of the bytes, as the decoders compute it.
-uint32_t Crc32Of(const std::string& bytes);
 
 }  // namespace orvik::testing
