@@ -7,6 +7,7 @@
 using namespace orvik;
 using namespace orvik::e2e;
 
+#ifndef _WIN32
 namespace {
 
 bool WaitForFile(const std::filesystem::path& path) {
@@ -16,6 +17,7 @@ bool WaitForFile(const std::filesystem::path& path) {
 }
 
 }  // namespace
+#endif
 
 TEST_F(InstallerSession, StartApplicationRunsTheChosenIdeAndEnds) {
 #ifdef _WIN32

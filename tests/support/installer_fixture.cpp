@@ -94,7 +94,8 @@ std::string IdeKey(const std::string& ide) { return "Software\\Feldane\\" + ide 
 #ifdef _WIN32
 void SetValue(const std::string& ide, const std::string& name, DWORD type, const void* data, DWORD size) {
     HKEY key;
-    const std::wstring path(IdeKey(ide).begin(), IdeKey(ide).end());
+    const std::string key8 = IdeKey(ide);
+    const std::wstring path(key8.begin(), key8.end());
     if (RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != 0)
         throw std::runtime_error("cannot create the test registry key");
     const std::wstring valueName(name.begin(), name.end());
