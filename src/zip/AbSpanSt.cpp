@@ -29,7 +29,21 @@ bool TAbSpanStream::MediaCheckPasses(const std::u16string& name) {
     return bytesAvailable_ != -1 || !FileExists(name);
 }
 
+void TAbSpanStream::SetPassThrough(bool value) {
+    if (value == passThrough_ || !imageFile_ || spanMode_ != TAbSpanMode::smReading) {
+        passThrough_ = value;
+        return;
+    }
+    if (value)
+        readAhead_.Attach(imageFile_.get(), imageFile_->Size());
+    else
+        readAhead_.Detach();
+    passThrough_ = value;
+}
+
 int32_t TAbSpanStream::Read(void* buffer, int32_t count) {
+    if (passThrough_ && imageFile_ && spanMode_ == TAbSpanMode::smReading)
+        return readAhead_.Read(buffer, count);
     if (!passThrough_ && count > 0 && imageFile_ && imageFile_->Position() == imageFile_->Size()) {
         if (!OnRequestImage)
             return 0;
@@ -71,6 +85,8 @@ void TAbSpanStream::SetSize(int64_t newSize) {
 int64_t TAbSpanStream::Seek(int64_t offset, TSeekOrigin origin) {
     if (!imageFile_)
         return 0;
+    if (passThrough_ && spanMode_ == TAbSpanMode::smReading)
+        return SeekPassThrough(offset, origin);
     const int64_t current = imageFile_->Position();
     if (spanMode_ == TAbSpanMode::smWriting)
         return current;
@@ -81,11 +97,21 @@ int64_t TAbSpanStream::Seek(int64_t offset, TSeekOrigin origin) {
     case TSeekOrigin::soCurrent: target = current + offset; break;
     case TSeekOrigin::soEnd: target = imageSize + offset; break;
     }
-    if (passThrough_)
-        target = std::clamp<int64_t>(target, 0, imageSize);
     if (target >= 0 && target <= imageSize)
         return imageFile_->Seek(target, TSeekOrigin::soBeginning);
     return SeekOutsideImage(target, imageSize);
+}
+
+// Seeks never leave the one image.
+int64_t TAbSpanStream::SeekPassThrough(int64_t offset, TSeekOrigin origin) {
+    int64_t target = readAhead_.Position();
+    switch (origin) {
+    case TSeekOrigin::soBeginning: target = offset; break;
+    case TSeekOrigin::soCurrent: target += offset; break;
+    case TSeekOrigin::soEnd: target = readAhead_.Size() + offset; break;
+    }
+    readAhead_.SetPosition(std::clamp<int64_t>(target, 0, readAhead_.Size()));
+    return readAhead_.Position();
 }
 
 // Moves image by image towards the target: past the end into the following

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/FileStream.h"
+#include "zip/AbReadAhead.h"
 
 #include <cstdint>
 #include <functional>
@@ -36,7 +37,8 @@ public:
     void SetSize(int64_t newSize) override;
 
     bool PassThrough() const { return passThrough_; }
-    void SetPassThrough(bool value) { passThrough_ = value; }
+    // In pass-through mode reads come through a read-ahead block.
+    void SetPassThrough(bool value);
     // True once the stream moved to another image by itself while reading.
     bool InCharge() const { return inCharge_; }
     TAbSpanMode SpanMode() const { return spanMode_; }
@@ -53,6 +55,7 @@ private:
     // Asks the owner for image `spanNumber` and opens it.
     void MoveToImage(uint32_t spanNumber);
     int64_t SeekOutsideImage(int64_t target, int64_t imageSize);
+    int64_t SeekPassThrough(int64_t offset, TSeekOrigin origin);
 
     TAbSpanMode spanMode_;
     TAbMediaType mediaType_;
@@ -66,6 +69,7 @@ private:
     std::unique_ptr<TFileStream> imageFile_;
     uint16_t openMode_;
     bool passThrough_ = false;
+    TAbReadAhead readAhead_;
     bool inCharge_ = false;
     int64_t archiveTotalWritten_ = 0;
     int64_t archiveTotalSize_ = 0;
