@@ -61,6 +61,37 @@ TEST_F(SpanStream, PassThroughIsAPlainClampedFile) {
     EXPECT_EQ(0, requests);
 }
 
+TEST_F(SpanStream, PassThroughReadsMatchTheFileAcrossBlocks) {
+    const Bytes data = [] {
+        Bytes bytes(200000);
+        for (size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<uint8_t>(i * 31 + i / 4099);
+        return bytes;
+    }();
+    ziptest::WriteFileBytes(scratch / u"big.bin", data);
+    TAbSpanStream stream(scratch / u"big.bin", 0, TAbMediaType::mtLocal, fmOpenRead);
+    stream.SetPassThrough(true);
+    Bytes got;
+    const int32_t sizes[] = {1, 7, 4, 70000, 3, 65535, 65536, 2};
+    for (size_t i = 0; got.size() < data.size(); ++i) {
+        Bytes chunk(static_cast<size_t>(sizes[i % std::size(sizes)]));
+        const int32_t n = stream.Read(chunk.data(), static_cast<int32_t>(chunk.size()));
+        ASSERT_GT(n, 0);
+        got.insert(got.end(), chunk.begin(), chunk.begin() + n);
+        ASSERT_EQ(static_cast<int64_t>(got.size()), stream.Position());
+    }
+    EXPECT_EQ(data, got);
+    EXPECT_EQ(199990, stream.Seek(-10, TSeekOrigin::soEnd));
+    Bytes tail(100);
+    EXPECT_EQ(10, stream.Read(tail.data(), 100));  // a short read at the end
+    EXPECT_EQ(Bytes(data.end() - 10, data.end()), Bytes(tail.begin(), tail.begin() + 10));
+    EXPECT_EQ(65000, stream.Seek(65000, TSeekOrigin::soBeginning));
+    stream.SetPassThrough(false);  // the file continues where the reads stood
+    uint8_t byte = 0;
+    EXPECT_EQ(1, stream.Read(&byte, 1));
+    EXPECT_EQ(data[65000], byte);
+}
+
 TEST_F(SpanStream, ReadAcrossImagesAndCancel) {
     const std::u16string first = Write(u"a.z01", "first-");
     const std::u16string second = Write(u"a.z02", "second");
