@@ -2,6 +2,7 @@
 
 #include "pack/FileBytes.h"
 #include "pack/PackError.h"
+#include "pack/ShownPath.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
 
@@ -124,7 +125,7 @@ private:
     }
 
     [[noreturn]] void Fail(const std::u16string& message) const {
-        std::u16string where = FromUtf8(ToHostPath(path_));
+        std::u16string where = ShownPath(path_);
         if (lineNumber_ > 0)
             where += u":" + IntToStr(lineNumber_);
         throw EPackError(where + u": " + message);

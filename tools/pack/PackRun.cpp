@@ -6,6 +6,7 @@
 #include "pack/PackageFolder.h"
 #include "pack/ReadBack.h"
 #include "pack/SetupWriter.h"
+#include "pack/ShownPath.h"
 #include "pack/StubImage.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
@@ -13,8 +14,6 @@
 namespace orvik::pack {
 
 namespace {
-
-std::u16string Shown(const std::u16string& path) { return FromUtf8(ToHostPath(path)); }
 
 std::u16string FolderOf(const std::u16string& path) { return path.substr(0, path.find_last_of(u"\\/") + 1); }
 
@@ -24,7 +23,7 @@ TPackage LoadPackage(const std::u16string& input) {
     if (SameTextAscii(input.substr(FolderOf(input).size()), u"setup.ini"))
         return LoadPackageFolder(FolderOf(input));
     if (!FileExists(input))
-        throw EPackError(u"There is no package folder or description " + Shown(input));
+        throw EPackError(u"There is no package folder or description " + ShownPath(input));
     return LoadAuthoringFile(input);
 }
 
@@ -33,7 +32,7 @@ std::vector<std::u16string> FindProblems(const TPackage& package, const TPackOpt
     if (std::optional<std::u16string> stub = StubProblem(options.stub))
         problems.push_back(*stub);
     if (FileExists(options.output) && !options.force)
-        problems.push_back(u"The output " + Shown(options.output) + u" exists (--force replaces it)");
+        problems.push_back(u"The output " + ShownPath(options.output) + u" exists (--force replaces it)");
     return problems;
 }
 
@@ -48,9 +47,9 @@ int64_t FileSize(const std::u16string& path) { return TFileStream(path, fmOpenRe
 
 void MoveIntoPlace(const std::u16string& written, const std::u16string& output) {
     if (FileExists(output) && !DeleteFileAt(output))
-        throw EPackError(u"The output " + Shown(output) + u" cannot be replaced: " + SysErrorMessage(LastOSError()));
+        throw EPackError(u"The output " + ShownPath(output) + u" cannot be replaced: " + SysErrorMessage(LastOSError()));
     if (!MoveFileTo(written, output))
-        throw EPackError(u"The output " + Shown(output) + u" cannot be written: " + SysErrorMessage(LastOSError()));
+        throw EPackError(u"The output " + ShownPath(output) + u" cannot be written: " + SysErrorMessage(LastOSError()));
 }
 
 }  // namespace
@@ -65,7 +64,7 @@ TPackResult PackSetup(const TPackOptions& options) {
     // failure midway never leaves a half-made Setup.exe.
     std::u16string partial = TempFileName(FolderOf(options.output), u"opk");
     if (partial.empty())
-        throw EPackError(u"No file can be made in the folder of " + Shown(options.output) + u": " +
+        throw EPackError(u"No file can be made in the folder of " + ShownPath(options.output) + u": " +
                          SysErrorMessage(LastOSError()));
     TPackResult result;
     try {

@@ -1,6 +1,7 @@
 #include "pack/PackageChecks.h"
 
 #include "pack/ScriptReading.h"
+#include "pack/ShownPath.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
@@ -116,7 +117,7 @@ void CheckEntryNames(const TPackage& package, TProblems& problems) {
 
 void CheckSourceFiles(const TPackage& package, TProblems& problems) {
     for (const TPackageFile& file : package.files) {
-        std::u16string shown = FromUtf8(ToHostPath(file.sourcePath));
+        std::u16string shown = ShownPath(file.sourcePath);
         try {
             TFileStream source(file.sourcePath, fmOpenRead | fmShareDenyWrite);
             if (source.Size() > kLargestFile)

@@ -3,6 +3,7 @@
 #include "pack/FileBytes.h"
 #include "pack/PackError.h"
 #include "pack/ScriptReading.h"
+#include "pack/ShownPath.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
 
@@ -12,7 +13,7 @@ TPackage LoadPackageFolder(const std::u16string& folder) {
     TPackage package;
     package.scriptOrigin = folder + u"setup.ini";
     if (!FileExists(package.scriptOrigin))
-        throw EPackError(u"The package folder has no setup.ini: " + FromUtf8(ToHostPath(folder)));
+        throw EPackError(u"The package folder has no setup.ini: " + ShownPath(folder));
     package.scriptBytes = ReadFileBytes(package.scriptOrigin);
     TStringList script;
     script.SetTextFromBytes(package.scriptBytes);

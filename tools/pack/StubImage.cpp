@@ -1,5 +1,6 @@
 #include "pack/StubImage.h"
 
+#include "pack/ShownPath.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
@@ -40,7 +41,7 @@ std::optional<std::u16string> ImageProblem(TStream& image) {
 }  // namespace
 
 std::optional<std::u16string> StubProblem(const std::u16string& path) {
-    std::u16string name = u"The stub " + FromUtf8(ToHostPath(path));
+    std::u16string name = u"The stub " + ShownPath(path);
     try {
         TFileStream image(path, fmOpenRead | fmShareDenyWrite);
         if (std::optional<std::u16string> problem = ImageProblem(image))
