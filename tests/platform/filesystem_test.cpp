@@ -5,13 +5,21 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 
 using namespace orvik;
 using orvik::test::ScratchFolder;
 
 namespace {
+
+// "<prefix><1 to 4 hex digits>.tmp", as GetTempFileNameW names them.
+bool IsTempName(const std::u16string& name, const std::u16string& prefix) {
+    const size_t digits = name.size() - prefix.size() - 4;
+    if (!name.starts_with(prefix) || !name.ends_with(u".tmp") || name.size() < prefix.size() + 5 || digits > 4)
+        return false;
+    const std::u16string hex = AsciiUpperCase(name.substr(prefix.size(), digits));
+    return hex.find_first_not_of(u"0123456789ABCDEF") == std::u16string::npos;
+}
 
 constexpr uint32_t DosDateTime(int year, int month, int day, int hour, int minute, int second) {
     return static_cast<uint32_t>(year - 1980) << 25 | static_cast<uint32_t>(month) << 21 |
@@ -35,8 +43,7 @@ TEST(TempFiles, NamesArePrefixHexDotTmpAndCreatedEmpty) {
         const std::u16string name = TempFileName(folder.Path(), u"VMSX");
         ASSERT_FALSE(name.empty());
         EXPECT_TRUE(name.starts_with(folder.Path()));
-        const std::string file = ToUtf8(name.substr(folder.Path().size()));
-        EXPECT_TRUE(std::regex_match(file, std::regex("VMS[0-9A-F]{1,4}\\.tmp", std::regex::icase))) << file;
+        EXPECT_TRUE(IsTempName(name.substr(folder.Path().size()), u"VMS")) << ToUtf8(name);
         EXPECT_TRUE(FileExists(name));
         EXPECT_EQ(folder.Read(name.substr(folder.Path().size())), "");
         names.insert(name);
