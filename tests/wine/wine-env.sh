@@ -45,6 +45,9 @@ init_prefix() {
     # folder and falls back to another face; in the Windows font folder they
     # are found, as on Windows.
     cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+    # Windows maps ".exe" to "exefile", whose icon is the file's own; without
+    # that mapping Wine's shell gives every program a document icon.
+    wine reg add 'HKCR\.exe' /ve /d exefile /f >/dev/null 2>&1
     wineserver -w
     touch "$WINEPREFIX/.ready"
   fi

@@ -275,6 +275,12 @@ int HasColour(const Arguments& args) {
   });
 }
 
+int FileIcon(const Arguments& args) {
+  Picture icon = RenderFileIcon(args[0], GetSysColor(COLOR_BTNFACE));
+  if (icon.pixels.empty()) return Fail(L"the shell has no icon for " + args[0]);
+  return SavePng(icon, args[1]) ? 0 : Fail(L"cannot write " + args[1]);
+}
+
 int WaitGone(const Arguments&) {
   bool gone = WaitFor([] {
     for (HWND hwnd : TopLevelWindows()) {
@@ -316,6 +322,7 @@ const std::map<std::wstring, Command> kCommands = {
     {L"screenshot", {1, 2, L"screenshot FILE.png [SEL] the window (or one control) as the screen shows it", Screenshot}},
     {L"icon-matches", {2, 2, L"icon-matches SEL FILE     the picture control shows FILE's shell icon", IconMatches}},
     {L"has-colour", {2, 2, L"has-colour SEL RRGGBB      the control shows some pixels of this colour", HasColour}},
+    {L"file-icon", {2, 2, L"file-icon FILE OUT.png     FILE's shell icon as a picture control would show it", FileIcon}},
     {L"wait-gone", {0, 0, L"wait-gone                 until the program shows no window", WaitGone}},
     {L"script", {1, 1, L"script FILE               run one command per line (# comments)", Script}},
 };

@@ -22,27 +22,32 @@ EOF
 pack "$work/package/plugin.orvik"
 start_setup
 
+exe=$(winpath "$work/package/ExampleTool.exe")
 say "setup panel"
-drv wait-visible pnlSetup
-drv wait-text lblSetupTitle "Example Tool Plugin"
-drv window >"$work/window.txt"
-grep -qx 'caption "Plugin Setup - Install"' "$work/window.txt" || fail "caption: $(head -1 "$work/window.txt")"
-expect_eq "$(drv state radInstallNimbra)" "visible enabled checked" radInstallNimbra
-expect_eq "$(drv state radInstallTKE)" "visible disabled unchecked" radInstallTKE
-drv icon-matches imgApp "$(winpath "$work/package/ExampleTool.exe")"
-shot 1-setup
+steps <<EOF
+wait-visible pnlSetup
+wait-caption "Plugin Setup - Install"
+wait-text lblSetupTitle "Example Tool Plugin"
+wait-state radInstallNimbra "visible enabled checked"
+wait-state radInstallTKE "visible disabled unchecked"
+icon-matches imgApp "$exe"
+screenshot $(shotpath 1-setup)
+EOF
 
-say "installing panel"
-drv click butInstall
-drv wait-visible pnlInstalling
-shot 2-installing
-drv wait-text lblSettingUpFor "Setting up for the Nimbra18 IDE"
-
-say "completion panel"
-drv wait-visible pnlInstallComplete
-drv wait-text lblCompleteMessage "The package files for the Nimbra18 IDE have been successfully installed onto your machine"
-drv icon-matches ImageComplete "$(winpath "$work/package/ExampleTool.exe")"
-shot 3-complete
+say "installing and completion panels"
+steps <<EOF
+click butInstall
+wait-visible pnlInstalling
+icon-matches ImageInstalling "$exe"
+screenshot $(shotpath 2-installing)
+wait-text lblSettingUpFor "Setting up for the Nimbra18 IDE"
+wait-visible pnlInstallComplete
+wait-text lblCompleteMessage "The package files for the Nimbra18 IDE have been successfully installed onto your machine"
+icon-matches ImageComplete "$exe"
+screenshot $(shotpath 3-complete)
+EOF
+# The last progress line is the descriptor's copy, its folder shown as "...\".
+expect_eq "$(drv get lblFileProgress)" '...\\Uninstall\\ExampleTool.mcp' lblFileProgress
 
 say "installed files"
 nimbra=$NimbraIDE_ROOT
