@@ -95,7 +95,9 @@ TEST(Explode, FourKilobytesWithoutLiteralTreeHasMatchesOfTwo) {
     TImplodedStream stream(false, false);
     // Length value 63 is followed by 8 bits that add to it: 2 + 63 + 10.
     stream.Text("ab").Match(2, 2).Literal('c').Match(75, 1);
-    EXPECT_EQ(DecodeLegacy(Imploded(stream, false, false, 80)).Output, "ababc" + std::string(75, 'c'));
+    std::string expected = "ababc";
+    expected.append(75, 'c');
+    EXPECT_EQ(DecodeLegacy(Imploded(stream, false, false, 80)).Output, expected);
 }
 
 class ExplodeVariant : public ::testing::TestWithParam<std::tuple<bool, bool>> {};
