@@ -1,0 +1,56 @@
+// Shared by the fuzz targets: a sink for decoded bytes and the rule that
+// every malformed input ends in an error of the archive family, the
+// platform's stream errors or the inflate errors - never in an assertion.
+#pragma once
+
+#include "platform/Exceptions.h"
+#include "platform/Stream.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace orvik::fuzz {
+
+// Counts and drops what is written: decoded output can be far larger than
+// the input.
+class TSinkStream : public TStream {
+public:
+    int32_t Read(void*, int32_t) override { return 0; }
+    int32_t Write(const void*, int32_t count) override {
+        written_ += count;
+        return count;
+    }
+    int64_t Seek(int64_t, TSeekOrigin) override { return written_; }
+
+private:
+    int64_t written_ = 0;
+};
+
+// A memory stream holding the bytes, positioned at 0.
+inline void Fill(TMemoryStream& stream, const uint8_t* data, size_t size) {
+    stream.Data().assign(data, data + size);
+    stream.SetPosition(0);
+}
+
+// Runs the decoding; an expected error is fine, a broken assumption is not.
+template <typename TAction>
+void Guarded(TAction action) {
+    try {
+        action();
+    } catch (const EAssertionFailed&) {
+        throw;
+    } catch (const Exception&) {
+    }
+}
+
+// Reads a little-endian value from the front of the input and advances.
+inline uint32_t TakeValue(const uint8_t*& data, size_t& size, size_t bytes) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < bytes && size > 0; ++i, ++data, --size)
+        value |= static_cast<uint32_t>(*data) << (8 * i);
+    return value;
+}
+
+}  // namespace orvik::fuzz

@@ -1,0 +1,21 @@
+// A whole archive from memory: load its directory, then decode every entry
+// (with a password at hand for encrypted ones).
+#include "decompress/AbUnzPrc.h"
+#include "fuzz/FuzzSupport.h"
+
+using namespace orvik;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    TMemoryStream stream;
+    fuzz::Fill(stream, data, size);
+    fuzz::Guarded([&] {
+        TAbZipArchive archive(&stream, u"Z:\\fuzz.zip");
+        archive.Password = "fuzz";
+        archive.Load();
+        for (int i = 0; i < archive.ItemCount(); ++i) {
+            fuzz::TSinkStream sink;
+            fuzz::Guarded([&] { DecodeEntry(archive, archive.ZipItemAt(i), &sink); });
+        }
+    });
+    return 0;
+}

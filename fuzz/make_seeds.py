@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""Writes small valid inputs for each fuzz target into the folder given, so
+that fuzzing starts from streams every decoder accepts."""
+import io
+import os
+import struct
+import sys
+import zipfile
+import zlib
+
+TEXT = b"The quick brown fox jumps over the lazy dog. " * 8 + bytes(range(256))
+
+
+class Bits:
+    def __init__(self):
+        self.value, self.count = 0, 0
+
+    def put(self, value, n):  # least significant bit first
+        self.value |= value << self.count
+        self.count += n
+        return self
+
+    def code(self, value, n):  # most significant bit first
+        for i in reversed(range(n)):
+            self.put((value >> i) & 1, 1)
+        return self
+
+    def bytes(self):
+        return self.value.to_bytes((self.count + 7) // 8, "little")
+
+
+def header(size, flags=0):
+    return struct.pack("<I", size)[:3] + bytes([flags])
+
+
+def deflate(data):
+    compressor = zlib.compressobj(9, zlib.DEFLATED, -15)
+    return compressor.compress(data) + compressor.flush()
+
+
+def crc_step(crc, byte):
+    crc ^= byte
+    for _ in range(8):
+        crc = (crc >> 1) ^ (0xEDB88320 & -(crc & 1))
+    return crc
+
+
+def encrypt(password, check, data):
+    keys = [0x12345678, 0x23456789, 0x34567890]
+
+    def update(byte):
+        keys[0] = crc_step(keys[0], byte)
+        keys[1] = ((keys[1] + (keys[0] & 0xFF)) * 134775813 + 1) & 0xFFFFFFFF
+        keys[2] = crc_step(keys[2], keys[1] >> 24)
+
+    for c in password:
+        update(c)
+    out = bytearray()
+    for byte in bytes(11) + bytes([check]) + data:
+        temp = (keys[2] & 0xFFFF) | 2
+        out.append(byte ^ (((temp * (temp ^ 1)) >> 8) & 0xFF))
+        update(byte)
+    return bytes(out)
+
+
+def shrunk(data):
+    bits = Bits()
+    for b in data:
+        bits.put(b, 9)
+    bits.put(256, 9).put(2, 9).put(ord("a"), 9).put(257, 9)
+    return bits.bytes()
+
+
+def reduced(data):
+    bits = Bits()
+    for _ in range(256):
+        bits.put(0, 6)
+    for b in data:
+        bits.put(b, 8)
+        if b == 144:
+            bits.put(0, 8)
+    bits.put(144, 8).put(5, 8).put(9, 8)  # a back-reference
+    return bits.bytes()
+
+
+def imploded(data):
+    trees = b"\x0f" + b"\xf7" * 16 + b"\x03\xf7\xf5\xf5\xf5" + b"\x03\xf5\xf5\xf5\xf5"
+    bits = Bits()
+    for b in trees:
+        bits.put(b, 8)
+    for b in data:
+        bits.put(1, 1).code(255 - b, 8)
+    bits.put(0, 1).put(9, 7).code(63, 6).code(15 - 4, 8)  # length 7, distance 10
+    return bits.bytes()
+
+
+def archive():
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w") as z:
+        z.writestr(zipfile.ZipInfo("stored.txt"), TEXT[:100])
+        z.writestr(zipfile.ZipInfo("deflated.txt"), TEXT, compress_type=zipfile.ZIP_DEFLATED)
+        z.writestr(zipfile.ZipInfo("folder/"), b"")
+    return out.getvalue()
+
+
+def main(root):
+    seeds = {
+        "fuzz_inflate": [b"\x00" + deflate(TEXT), b"\x01" + deflate(TEXT), b"\x00\x03\x00"],
+        "fuzz_decrypt_inflate": [bytes([0x5A, 0]) + encrypt(b"fuzz", 0x5A, deflate(TEXT))],
+        "fuzz_unshrink": [header(len(TEXT)) + shrunk(TEXT[:80])],
+        "fuzz_unreduce": [header(len(TEXT)) + reduced(TEXT[:120]) + bytes([f]) for f in range(4)],
+        "fuzz_explode": [header(200, 3) + imploded(TEXT[:120])],
+        "fuzz_archive": [archive()],
+    }
+    for target, inputs in seeds.items():
+        folder = os.path.join(root, target)
+        os.makedirs(folder, exist_ok=True)
+        for i, data in enumerate(inputs):
+            with open(os.path.join(folder, "seed-%d" % i), "wb") as f:
+                f.write(data)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
