@@ -108,11 +108,13 @@ drv() {
 
 # steps: driver commands from standard input, one per line, run by one
 # driver process, quick enough to catch a panel that shows for a second.
+# $driver_timeout (seconds) overrides the driver's time-out for each wait.
 steps() {
   step_file=$work/steps-$((++step_count)).txt
   cat >"$step_file"
   say "driver steps $step_file" >&2
-  wine "$ORVIK_DRIVER" script "$(winpath "$step_file")" || fail "driver steps in $step_file"
+  wine "$ORVIK_DRIVER" ${driver_timeout:+--timeout "$driver_timeout"} script "$(winpath "$step_file")" ||
+    fail "driver steps in $step_file"
 }
 step_count=0
 
