@@ -54,11 +54,7 @@ uint8_t TAbZipFileHeader::ShannonFanoTreeCount() const {
     return (GeneralPurposeBitFlag & 0x0004) != 0 ? 3 : 2;
 }
 
-void TAbZipFileHeader::CheckSignature() const { RaiseUnlessValid(HasValidSignature()); }
-
-void TAbZipLocalFileHeader::ReadFromStream(TStream& stream) {
-    uint16_t nameLength = 0, extraLength = 0;
-    ReadField(stream, Signature);
+void TAbZipFileHeader::ReadSharedFields(TStream& stream) {
     ReadField(stream, VersionNeededToExtract);
     ReadField(stream, GeneralPurposeBitFlag);
     ReadField(stream, StoredMethod);
@@ -67,6 +63,14 @@ void TAbZipLocalFileHeader::ReadFromStream(TStream& stream) {
     ReadField(stream, CRC32);
     ReadField(stream, CompressedSize);
     ReadField(stream, UncompressedSize);
+}
+
+void TAbZipFileHeader::CheckSignature() const { RaiseUnlessValid(HasValidSignature()); }
+
+void TAbZipLocalFileHeader::ReadFromStream(TStream& stream) {
+    uint16_t nameLength = 0, extraLength = 0;
+    ReadField(stream, Signature);
+    ReadSharedFields(stream);
     ReadField(stream, nameLength);
     ReadField(stream, extraLength);
     ReadBytes(stream, FileName, nameLength);
@@ -78,14 +82,7 @@ void TAbZipDirectoryFileHeader::ReadFromStream(TStream& stream) {
     uint16_t nameLength = 0, extraLength = 0, commentLength = 0;
     ReadField(stream, Signature);
     ReadField(stream, VersionMadeBy);
-    ReadField(stream, VersionNeededToExtract);
-    ReadField(stream, GeneralPurposeBitFlag);
-    ReadField(stream, StoredMethod);
-    ReadField(stream, LastModFileTime);
-    ReadField(stream, LastModFileDate);
-    ReadField(stream, CRC32);
-    ReadField(stream, CompressedSize);
-    ReadField(stream, UncompressedSize);
+    ReadSharedFields(stream);
     ReadField(stream, nameLength);
     ReadField(stream, extraLength);
     ReadField(stream, commentLength);

@@ -65,6 +65,8 @@ public:
 
 protected:
     explicit TAbZipFileHeader(uint32_t validSignature) : ValidSignature(validSignature) {}
+    // Version needed to extract up to the uncompressed size, in stored order.
+    void ReadSharedFields(TStream& stream);
     // Raises EAbZipInvalid when the signature read is not the expected one.
     void CheckSignature() const;
 };

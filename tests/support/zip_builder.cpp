@@ -89,35 +89,37 @@ void AppendEndRecord(Bytes& out, const EndRecordFields& f) {
 
 ZipBuilder::ZipBuilder(Bytes prefix) : bytes_(std::move(prefix)) {}
 
+namespace {
+
+// The fields both headers of an entry share.
+template <typename Header>
+Header SharedFields(const EntrySpec& e, uint32_t crc, uint32_t packed, uint32_t unpacked) {
+    Header header;
+    header.versionNeeded = e.versionNeeded;
+    header.flags = e.flags;
+    header.method = e.method;
+    header.time = e.time;
+    header.date = e.date;
+    header.crc = crc;
+    header.compressedSize = packed;
+    header.uncompressedSize = unpacked;
+    header.name = e.name;
+    return header;
+}
+
+}  // namespace
+
 ZipBuilder& ZipBuilder::Add(const EntrySpec& e) {
     const uint32_t crc = e.crc.value_or(Crc32Of(e.data));
     const auto packed = static_cast<uint32_t>(e.data.size());
     const uint32_t unpacked = e.uncompressedSize.value_or(packed);
-    CentralHeaderFields central;
+    auto central = SharedFields<CentralHeaderFields>(e, crc, packed, unpacked);
     central.versionMadeBy = e.versionMadeBy;
-    central.versionNeeded = e.versionNeeded;
-    central.flags = e.flags;
-    central.method = e.method;
-    central.time = e.time;
-    central.date = e.date;
-    central.crc = crc;
-    central.compressedSize = packed;
-    central.uncompressedSize = unpacked;
     central.externalAttributes = e.externalAttributes;
     central.localHeaderOffset = static_cast<uint32_t>(bytes_.size());
-    central.name = e.name;
     central.extra = e.centralExtra;
     central.comment = e.comment;
-    LocalHeaderFields local;
-    local.versionNeeded = e.versionNeeded;
-    local.flags = e.flags;
-    local.method = e.method;
-    local.time = e.time;
-    local.date = e.date;
-    local.crc = crc;
-    local.compressedSize = packed;
-    local.uncompressedSize = unpacked;
-    local.name = e.name;
+    auto local = SharedFields<LocalHeaderFields>(e, crc, packed, unpacked);
     local.extra = e.localExtra;
     AppendLocalHeader(bytes_, local);
     bytes_.insert(bytes_.end(), e.data.begin(), e.data.end());

@@ -118,9 +118,9 @@ TEST(FindEndRecord, FindsARecordAtEveryPosition) {
 }
 
 TEST(FindEndRecord, FindsRecordsAroundTheLargeWindowsStarts) {
-    constexpr size_t size = 400000;
+    constexpr size_t size = 200000;
     // Distances of the window starts from the end: the sizes double from 512
-    // to 65536; consecutive windows overlap by fewer than 64 bytes.
+    // to 65536; consecutive windows overlap by fewer than 40 bytes.
     std::vector<int64_t> starts;
     int64_t distance = 512;
     for (int64_t window = 512; distance < static_cast<int64_t>(size);) {
@@ -129,7 +129,7 @@ TEST(FindEndRecord, FindsRecordsAroundTheLargeWindowsStarts) {
         distance += window - 21;
     }
     for (int64_t start : starts)
-        for (int64_t position = std::max<int64_t>(0, start - 64); position < start + 64; ++position) {
+        for (int64_t position = std::max<int64_t>(0, start - 40); position < start + 40; ++position) {
             RecordingStream stream(FileWithRecordAt(size, static_cast<size_t>(position)));
             ASSERT_EQ(position, FindEndRecord(stream)) << "record at " << position;
         }

@@ -13,7 +13,11 @@
 namespace orvik {
 namespace {
 
-std::u16string FixtureFolder() { return FromHostPath(std::string(ORVIK_SHARED_DIR) + "/fixtures/interop/"); }
+std::u16string FixtureFolder() {
+    std::string folder = ORVIK_SHARED_DIR;
+    folder.append("/fixtures/interop/");
+    return FromHostPath(folder);
+}
 
 void ExpectDirectory(const TAbZipArchive& archive, const test::ReaderArchive& expected) {
     ASSERT_EQ(expected.entryCount, archive.ItemCount());
@@ -23,7 +27,7 @@ void ExpectDirectory(const TAbZipArchive& archive, const test::ReaderArchive& ex
     for (int i = 0; i < archive.ItemCount(); ++i) {
         const TAbZipItem* item = archive.ZipItemAt(i);
         const test::ReaderEntry& entry = expected.entries[static_cast<size_t>(i)];
-        SCOPED_TRACE("entry " + std::to_string(i) + " " + entry.readerName);
+        SCOPED_TRACE(::testing::Message() << "entry " << i << " " << entry.readerName);
         EXPECT_EQ(entry.nameBytes, item->RawFileName());
         if (westernPages) {
             EXPECT_EQ(entry.readerName, ToUtf8(item->GetStoredName()));
