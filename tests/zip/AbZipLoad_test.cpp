@@ -128,7 +128,7 @@ TEST_F(ZipLoad, EmptyFileIsAnEmptyArchive) {
     auto archive = LoadFile({});
     EXPECT_EQ(0, archive->ItemCount());
     EXPECT_TRUE(progress.empty());
-    auto onlyEnd = LoadFile(ZipBuilder().Build());
+    auto onlyEnd = LoadFile(ZipBuilder().Build(), u"end-only.zip");
     EXPECT_EQ(0, onlyEnd->ItemCount());
     EXPECT_EQ(std::vector<int>{100}, progress);
 }
