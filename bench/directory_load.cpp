@@ -92,6 +92,25 @@ void BM_FindNames(benchmark::State& state) {
 }
 BENCHMARK(BM_FindNames)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
+// The whole backward search over a 100 MiB file that holds no end record.
+void BM_SearchWithoutEndRecord(benchmark::State& state) {
+    const std::u16string path = orvik::TempPath() + u"orvik-bench-noend.bin";
+    {
+        orvik::TFileStream file(path, orvik::fmCreate);
+        const std::vector<uint8_t> block(1 << 20, 'x');
+        for (int i = 0; i < 100; ++i)
+            file.WriteBuffer(block.data(), static_cast<int32_t>(block.size()));
+    }
+    for (auto _ : state) {
+        orvik::TAbSpanStream stream(path, 0, orvik::TAbMediaType::mtLocal, orvik::fmOpenRead);
+        if (orvik::FindEndRecord(stream) != -1)
+            state.SkipWithError("found a record");
+    }
+    state.SetBytesProcessed(state.iterations() * (100 << 20));
+    orvik::DeleteFileAt(path);
+}
+BENCHMARK(BM_SearchWithoutEndRecord)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
