@@ -8,7 +8,14 @@ int main() {
     application.Initialize();
     application.SetMainFormOnTaskBar(true);
     application.SetTitle(u"Orvik Packer");
-    application.CreateForm<orvik::installer::TFormSetup>();
-    application.Run();
+    // An error while the window is made or run is reported, never a silent
+    // end of the program.
+    try {
+        application.CreateForm<orvik::installer::TFormSetup>();
+        application.Run();
+    } catch (...) {
+        application.HandleException(nullptr);
+        return 1;
+    }
     return 0;
 }

@@ -17,7 +17,6 @@ std::unique_ptr<TBackend> CreateWin32Backend() {
 TWin32Backend::TWin32Backend() {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
-    TWin32Peer::RegisterClasses();
 }
 
 TWin32Backend::~TWin32Backend() {

@@ -98,10 +98,14 @@ void TWin32Peer::RegisterClasses() {
 
 TWin32Peer::TWin32Peer(TWin32Backend& backend, TControl& control)
     : backend_(backend), control_(control), kind_(KindOf(control)) {
+    RegisterClasses();
     TWin32Peer* parent = PeerOf(control.Parent());
     if (parent)
         id_ = backend_.NewControlId(*this);
     RECT bounds = WindowBounds();
+    // A refused creation need not set an error code; an old one must not be
+    // reported in its place.
+    SetLastError(ERROR_SUCCESS);
     HWND made = CreateWindowExW(ExStyle(), ClassOf(kind_), Wide(control.Caption()), Style(), bounds.left, bounds.top,
                                 bounds.right - bounds.left, bounds.bottom - bounds.top,
                                 parent ? parent->Handle() : nullptr,
@@ -109,6 +113,8 @@ TWin32Peer::TWin32Peer(TWin32Backend& backend, TControl& control)
     if (!made) {
         DWORD error = GetLastError();
         backend_.ForgetControlId(id_);
+        if (error == ERROR_SUCCESS)
+            throw EOSError(u"The window of " + control.Name() + u" could not be created", error);
         RaiseLastOSError(error);
     }
     handle_ = made;
@@ -301,9 +307,17 @@ void TWin32Peer::RepaintUnder() {
     RedrawWindow(parent, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
+// An exception must not unwind through the system's code that called the
+// window procedure: it goes to the application's error report here.
 LRESULT CALLBACK TWin32Peer::WindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
-    TWin32Peer* peer = FromHandle(handle);
-    return peer ? peer->HandleMessage(message, wParam, lParam) : DefWindowProcW(handle, message, wParam, lParam);
+    try {
+        TWin32Peer* peer = FromHandle(handle);
+        return peer ? peer->HandleMessage(message, wParam, lParam) : DefWindowProcW(handle, message, wParam, lParam);
+    } catch (...) {
+        if (TApplication* application = Application())
+            application->HandleException(nullptr);
+        return 0;
+    }
 }
 
 LRESULT TWin32Peer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
