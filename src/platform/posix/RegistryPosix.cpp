@@ -131,7 +131,10 @@ std::optional<std::u16string> SectionKey(std::u16string_view line, TRegFlavour f
         return std::nullopt;
     std::u16string_view name = line.substr(1, close - 1);
     if (flavour == TRegFlavour::Wine) {
-        std::u16string quoted = u"\"" + std::u16string(name) + u"\"";
+        // Appended piece by piece: GCC 12 at -O3 misreads literal + string
+        // as an overlapping copy (-Wrestrict).
+        std::u16string quoted(1, u'"');
+        quoted.append(name).push_back(u'"');
         size_t i = 0;
         return NormalKey(ReadQuoted(quoted, i));
     }
