@@ -95,6 +95,8 @@ void TFormSetup::CreateControls() {
         TitleLabel(this, pnlInstalling, u"lblSettingUpFor", At(21, 83, 207, 16), u"Setting up for the Nimbra18 IDE");
     lblFileProgress = WrappedLabel(this, pnlInstalling, u"lblFileProgress", At(22, 57, 281, 26), u"File Progress");
     lblFileProgress->SetAutoSize(false);
+    // Its lower part lies over lblSettingUpFor, which must show through.
+    lblFileProgress->SetTransparent(true);
     btnInstallingStart =
         PushButton(this, pnlInstalling, u"btnInstallingStart", At(143, 102, 115, 25), u"Start Installation", true);
     btnInstallingStart->SetEnabled(false);
