@@ -23,10 +23,11 @@ inline std::filesystem::path HostFsPath(const std::u16string& path) {
 class ScratchFolder {
 public:
     ScratchFolder() {
-        const std::u16string name = TempFileName(TempPath(), u"OPT");
-        EXPECT_FALSE(name.empty());
-        DeleteFileAt(name);
-        path_ = name + u".d\\";
+        // The empty .tmp file stays until the end: it keeps the name reserved,
+        // so a test running in parallel cannot be given the same folder.
+        reservation_ = TempFileName(TempPath(), u"OPT");
+        EXPECT_FALSE(reservation_.empty());
+        path_ = reservation_ + u".d\\";
         EXPECT_TRUE(CreateDir(path_));
     }
     ~ScratchFolder() {
@@ -35,6 +36,7 @@ public:
             std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_write,
                                          std::filesystem::perm_options::add, ignored);
         std::filesystem::remove_all(HostFsPath(path_), ignored);
+        DeleteFileAt(reservation_);
     }
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
@@ -56,6 +58,7 @@ public:
     }
 
 private:
+    std::u16string reservation_;
     std::u16string path_;
 };
 
