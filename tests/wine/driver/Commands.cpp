@@ -251,11 +251,18 @@ int IconMatches(const Arguments& args) {
     GetWindowRect(control.hwnd, &area);
     area.right = area.left + 32;
     area.bottom = area.top + 32;
-    Picture shown = CaptureScreen(area);
     Picture expected = RenderFileIcon(args[1], GetSysColor(COLOR_BTNFACE));
     if (expected.pixels.empty()) return Fail(L"the shell has no icon for " + args[1]);
-    Picture blank{32, 32, std::vector<uint32_t>(32 * 32, shown.At(0, 0))};
+    // A panel that has just been shown may not have painted yet: look again
+    // for up to two seconds before judging.
+    Picture shown = CaptureScreen(area);
     int differences = CountDifferentPixels(shown, expected, 8);
+    for (int tries = 0; differences > 10 && tries < 20; ++tries) {
+      Sleep(100);
+      shown = CaptureScreen(area);
+      differences = CountDifferentPixels(shown, expected, 8);
+    }
+    Picture blank{32, 32, std::vector<uint32_t>(32 * 32, shown.At(0, 0))};
     PrintLine(L"pixels different: " + std::to_wstring(differences) + L" of 1024");
     if (CountDifferentPixels(shown, blank, 8) == 0) return Fail(L"the picture control shows nothing");
     return differences <= 10 ? 0 : Fail(L"the picture control shows another picture");
