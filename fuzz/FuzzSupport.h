@@ -3,6 +3,7 @@
 // platform's stream errors or the inflate errors - never in an assertion.
 #pragma once
 
+#include "platform/CountingSink.h"
 #include "platform/Exceptions.h"
 #include "platform/Stream.h"
 
@@ -12,21 +13,6 @@
 #include <string>
 
 namespace orvik::fuzz {
-
-// Counts and drops what is written: decoded output can be far larger than
-// the input.
-class TSinkStream : public TStream {
-public:
-    int32_t Read(void*, int32_t) override { return 0; }
-    int32_t Write(const void*, int32_t count) override {
-        written_ += count;
-        return count;
-    }
-    int64_t Seek(int64_t, TSeekOrigin) override { return written_; }
-
-private:
-    int64_t written_ = 0;
-};
 
 // A memory stream holding the bytes, positioned at 0.
 inline void Fill(TMemoryStream& stream, const uint8_t* data, size_t size) {

@@ -12,7 +12,7 @@ inline void DecodeLegacy(uint8_t method, const uint8_t* data, size_t size) {
     const uint32_t flags = TakeValue(data, size, 1);
     TMemoryStream input;
     Fill(input, data, size);
-    TSinkStream sink;
+    TCountingSink sink;
     TAbUnzipHelper helper(&input, nullptr, &sink);
     helper.Method = method;
     helper.DictionarySize = (flags & 1) ? 2 : 1;

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         archive.Password = "fuzz";
         archive.Load();
         for (int i = 0; i < archive.ItemCount(); ++i) {
-            fuzz::TSinkStream sink;
+            TCountingSink sink;
             fuzz::Guarded([&] { DecodeEntry(archive, archive.ZipItemAt(i), &sink); });
         }
     });

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     helper.SetPassphrase("fuzz");
     TMemoryStream source;
     fuzz::Fill(source, data, size);
-    fuzz::TSinkStream sink;
+    TCountingSink sink;
     fuzz::Guarded([&] { Inflate(&source, &sink, helper); });
     return 0;
 }

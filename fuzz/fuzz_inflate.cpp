@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         helper.SetOptionWord(helper.OptionWord() | kAbDeflate64Option);
     TMemoryStream source;
     fuzz::Fill(source, data, size);
-    fuzz::TSinkStream sink;
+    TCountingSink sink;
     fuzz::Guarded([&] { Inflate(&source, &sink, helper); });
     return 0;
 }

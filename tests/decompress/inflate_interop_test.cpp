@@ -3,6 +3,7 @@
 // and leaves the archive stream just after its compressed data.
 #include "decompress/AbDfBase.h"
 #include "decompress/AbDfDec.h"
+#include "platform/CountingSink.h"
 #include "platform/Stream.h"
 
 #include <gtest/gtest.h>
@@ -55,18 +56,6 @@ std::vector<TDeflatedEntry> DeflatedEntries(const std::string& zip) {
     return entries;
 }
 
-// Counts what it is given.
-class TCountingStream : public TStream {
-public:
-    int32_t Read(void*, int32_t) override { return 0; }
-    int32_t Write(const void*, int32_t count) override {
-        written += count;
-        return count;
-    }
-    int64_t Seek(int64_t offset, TSeekOrigin) override { return offset; }
-    int64_t written = 0;
-};
-
 TEST(InflateInterop, DeflatedEntriesOfOtherToolsDecode) {
     const fs::path folder = fs::path(ORVIK_SHARED_DIR) / "fixtures" / "interop";
     if (!fs::is_directory(folder))
@@ -79,13 +68,13 @@ TEST(InflateInterop, DeflatedEntriesOfOtherToolsDecode) {
             TMemoryStream source;
             source.WriteBuffer(zip.data(), static_cast<int32_t>(zip.size()));
             source.SetPosition(static_cast<int64_t>(entry.dataOffset));
-            TCountingStream destination;
+            TCountingSink destination;
             TAbDeflateHelper helper;
             if (entry.method == 9)
                 helper.SetOptionWord(helper.OptionWord() | kAbDeflate64Option);
             const std::string what = file.path().filename().string() + ": " + entry.name;
             EXPECT_EQ(Inflate(&source, &destination, helper), entry.crc) << what;
-            EXPECT_EQ(destination.written, entry.size) << what;
+            EXPECT_EQ(destination.Written(), entry.size) << what;
             EXPECT_EQ(source.Position(), static_cast<int64_t>(entry.dataOffset + entry.packedSize)) << what;
             ++(entry.method == 9 ? deflate64 : deflate);
         }

@@ -2,6 +2,7 @@
 
 #include "decompress/AbUnzPrc.h"
 #include "pack/PackError.h"
+#include "platform/CountingSink.h"
 #include "platform/FileStream.h"
 #include "platform/Text.h"
 #include "zip/AbZipArchive.h"
@@ -9,21 +10,6 @@
 namespace orvik::pack {
 
 namespace {
-
-// Takes the decoded bytes and keeps only their count.
-class TCountingSink : public TStream {
-public:
-    int32_t Read(void*, int32_t) override { return 0; }
-    int32_t Write(const void*, int32_t count) override {
-        written_ += count;
-        return count;
-    }
-    int64_t Seek(int64_t, TSeekOrigin) override { return written_; }
-    int64_t Written() const { return written_; }
-
-private:
-    int64_t written_ = 0;
-};
 
 void Require(bool condition, const std::u16string& what) {
     if (!condition)

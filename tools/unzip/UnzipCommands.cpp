@@ -2,6 +2,7 @@
 
 #include "decompress/AbUnzPrc.h"
 #include "platform/CodePage.h"
+#include "platform/CountingSink.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
 
@@ -12,14 +13,6 @@
 namespace orvik::unzip {
 
 namespace {
-
-// Discards what is written, as testing an entry needs no output.
-class TNullStream : public TStream {
-public:
-    int32_t Read(void*, int32_t) override { return 0; }
-    int32_t Write(const void*, int32_t count) override { return count; }
-    int64_t Seek(int64_t, TSeekOrigin) override { return 0; }
-};
 
 std::string MethodName(uint8_t method) {
     switch (method) {
@@ -101,7 +94,7 @@ int TestEntries(TAbZipArchive& archive, std::ostream& out) {
     int failed = 0;
     for (int i = 0; i < archive.ItemCount(); ++i) {
         TAbZipItem* item = archive.ZipItemAt(i);
-        TNullStream sink;
+        TCountingSink sink;
         if (!Report(out, NameOf(item), [&] {
                 if (!item->IsFolder)
                     DecodeEntry(archive, item, &sink);
