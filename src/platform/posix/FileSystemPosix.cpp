@@ -23,8 +23,7 @@ bool Fail(int error) {
     return false;
 }
 
-// Copies the bytes, the permissions and the last-write time, as CopyFileW.
-bool CopyContents(int from, int to) {
+bool CopyByReading(int from, int to) {
     std::vector<char> buffer(64 * 1024);
     for (;;) {
         const ssize_t got = ::read(from, buffer.data(), buffer.size());
@@ -43,6 +42,24 @@ bool CopyContents(int from, int to) {
     }
 }
 
+// The kernel copies without a round trip through our memory; where the file
+// systems cannot, the copy goes on by reading and writing from the same
+// offsets.
+bool CopyContents(int from, int to) {
+    constexpr size_t kChunk = 1 << 30;
+    for (;;) {
+        const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, kChunk, 0);
+        if (copied == 0)
+            return true;
+        if (copied > 0 || errno == EINTR)
+            continue;
+        if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)
+            return CopyByReading(from, to);
+        return false;
+    }
+}
+
+// Copies the bytes, the permissions and the last-write time, as CopyFileW.
 bool CopyOpenFile(int from, const std::string& target, bool failIfExists) {
     struct stat info {};
     if (::fstat(from, &info) != 0)
