@@ -20,6 +20,8 @@ using namespace AbDfEntry;
 constexpr int32_t kStoredPieceSize = 16384;
 constexpr int32_t kMaxLitLenCodes = 286;
 constexpr int32_t kMaxDistanceCodes = 32;
+// Input from which a decoding step refills up to three times without looking.
+constexpr ptrdiff_t kFastInputBytes = 3 * TAbDfInBitStream::kWordSize;
 
 // One inflation: the reader, the window and the trees of dynamic blocks,
 // which are rebuilt for every block.
@@ -40,6 +42,11 @@ private:
     void DecodeData(const TAbDfDecodeHuffmanTree& litLenTree, const TAbDfDecodeHuffmanTree& distanceTree);
     template <bool kDeflate64>
     void DecodeSymbols(const TAbDfDecodeHuffmanTree& litLenTree, const TAbDfDecodeHuffmanTree& distanceTree);
+    // Decodes symbols while the state of the input and the window allows;
+    // true at the end of the block.
+    template <bool kDeflate64, bool kCareful>
+    bool DecodeRun(TAbDfDecodeView litLen, TAbDfDecodeView distances);
+    [[noreturn]] void Fail(TAbDfBitCursor in, uint8_t* out, const char16_t* text);
 
     TAbDfInBitStream& reader_;
     TAbDfOutputWindow& window_;
@@ -156,54 +163,79 @@ void TAbDfInflater::DecodeData(const TAbDfDecodeHuffmanTree& litLenTree,
         DecodeSymbols<false>(litLenTree, distanceTree);
 }
 
-// The hot loop. The reader's cursor and the window's position live in
-// locals and go back before every call that may raise or look at them.
+// Stops the decoding of a block: hands the reader and the window where the
+// decoder stands, then raises.
+[[noreturn]] __attribute__((noinline)) void TAbDfInflater::Fail(TAbDfBitCursor in, uint8_t* out,
+                                                                  const char16_t* text) {
+    reader_.Cursor() = in;
+    window_.SetPosition(out);
+    RaiseInflate(text);
+}
+
 template <bool kDeflate64>
 void TAbDfInflater::DecodeSymbols(const TAbDfDecodeHuffmanTree& litLenTree,
                                   const TAbDfDecodeHuffmanTree& distanceTree) {
+    const TAbDfDecodeView litLen = litLenTree.View();
+    const TAbDfDecodeView distances = distanceTree.View();
+    for (;;) {
+        if (window_.Position() >= window_.SlidePoint()) [[unlikely]]
+            window_.Slide(window_.Position());
+        const bool blockEnded = reader_.Cursor().end - reader_.Cursor().next >= kFastInputBytes
+                                    ? DecodeRun<kDeflate64, false>(litLen, distances)
+                                    : DecodeRun<kDeflate64, true>(litLen, distances);
+        if (blockEnded)
+            return;
+    }
+}
+
+// The hot loop. The reader's cursor and the window's position live in
+// locals and go back before every call that may raise or look at them.
+// While the whole-word refills of a step fit in the input, a refill always
+// yields at least 56 bits, enough for two literals or a literal and a length,
+// and then for a distance: that run decodes without counting the bits held,
+// until the
+// window must slide or the input runs short. Near the end of the input each
+// step checks every count and the run is a single step.
+template <bool kDeflate64, bool kCareful>
+bool TAbDfInflater::DecodeRun(TAbDfDecodeView litLen, TAbDfDecodeView distances) {
     TAbDfBitCursor in = reader_.Cursor();
     uint8_t* out = window_.Position();
     const uint8_t* const start = window_.Start();
     uint8_t* const slidePoint = window_.SlidePoint();
-    const TAbDfDecodeView litLen = litLenTree.View();
-    const TAbDfDecodeView distances = distanceTree.View();
 
-    const auto sync = [&] {
-        reader_.Cursor() = in;
-        window_.SetPosition(out);
-    };
-    const auto raise = [&](const char16_t* text) {
-        sync();
-        RaiseInflate(text);
-    };
     const auto refill = [&] {
-        if (TAbDfInBitStream::CanRefillWord(in)) {
+        if (!kCareful || TAbDfInBitStream::CanRefillWord(in)) {
             TAbDfInBitStream::RefillWord(in);
         } else {
-            sync();
+            reader_.Cursor() = in;
+            window_.SetPosition(out);
             reader_.FillBits();
             in = reader_.Cursor();
         }
+    };
+    const auto consume = [&](uint32_t count) {
+        if (kCareful && in.bitsHeld < count)
+            Fail(in, out, u"no more compressed data in stream [TAbDfInBitStream.DiscardBits]");
+        in.bitBuffer >>= count;
+        in.bitsHeld -= count;
     };
     // Bits of the entry's extra value, above its code.
     const auto extraValue = [&](uint64_t entry) {
         return static_cast<uint32_t>((in.bitBuffer & ((uint64_t{1} << Consumed(entry)) - 1)) >> CodeLength(entry));
     };
-    const auto consume = [&](uint32_t count) {
-        if (in.bitsHeld < count)
-            raise(u"no more compressed data in stream [TAbDfInBitStream.DiscardBits]");
-        in.bitBuffer >>= count;
-        in.bitsHeld -= count;
-    };
 
-    for (;;) {
-        if (out >= slidePoint) [[unlikely]]
-            out = window_.Slide(out);
+    // A fast run holds at least a whole code at every lookup, so the lookup
+    // need not wait for the refill that follows it.
+    if (!kCareful)
         refill();
+    bool blockEnded = false;
+    do {
+        if (kCareful)
+            refill();
         uint64_t entry = litLen.Lookup(in.bitBuffer);
+        if (!kCareful)
+            refill();
         if (entry & kLiteral) {
-            // A refill holds enough bits for a second symbol, and one more
-            // byte before a match still fits below the window's end.
             consume(Consumed(entry));
             *out++ = static_cast<uint8_t>(Value(entry));
             entry = litLen.Lookup(in.bitBuffer);
@@ -218,38 +250,45 @@ void TAbDfInflater::DecodeSymbols(const TAbDfDecodeHuffmanTree& litLenTree,
             const uint32_t symbol = Symbol(entry);
             if (symbol == 256) {
                 consume(CodeLength(entry));
-                sync();
-                return;
+                blockEnded = true;
+                break;
             }
             if (symbol != 285)
-                raise(u"decoded an invalid length symbol: greater than 285 [DecodeData]");
+                Fail(in, out, u"decoded an invalid length symbol: greater than 285 [DecodeData]");
             if (!kDeflate64) {
                 consume(CodeLength(entry));
                 length = 258;
             } else {
                 length = Value(entry) + extraValue(entry);
                 consume(Consumed(entry));
+                if (!kCareful)
+                    refill();  // its 16 extra bits leave less than a code
             }
         } else {
             length = Value(entry) + extraValue(entry);
             consume(Consumed(entry));
         }
 
-        if (in.bitsHeld < 32)
+        if (kCareful && in.bitsHeld < 32)
             refill();
         const uint64_t distanceEntry = distances.Lookup(in.bitBuffer);
+        if (!kCareful)
+            refill();
         if (distanceEntry & kSpecial) [[unlikely]] {
             if (!kDeflate64)
-                raise(u"decoded an invalid distance symbol: greater than 29 [DecodeData]");
+                Fail(in, out, u"decoded an invalid distance symbol: greater than 29 [DecodeData]");
             if (Symbol(distanceEntry) > 31)
-                raise(u"decoded an invalid distance symbol: greater than 31 [DecodeData]");
+                Fail(in, out, u"decoded an invalid distance symbol: greater than 31 [DecodeData]");
         }
         const uint32_t distance = Value(distanceEntry) + extraValue(distanceEntry);
         consume(Consumed(distanceEntry));
         if (distance > static_cast<uint64_t>(out - start)) [[unlikely]]
-            raise(u"distance reaches back before the start of the output [DecodeData]");
+            Fail(in, out, u"distance reaches back before the start of the output [DecodeData]");
         out = AbDfCopyMatch(out, length, distance);
-    }
+    } while (!kCareful && out < slidePoint && in.end - in.next >= kFastInputBytes);
+    reader_.Cursor() = in;
+    window_.SetPosition(out);
+    return blockEnded;
 }
 
 // Runs `step`; its failure counts only when nothing failed before.
