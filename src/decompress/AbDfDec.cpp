@@ -17,6 +17,18 @@ using namespace AbDfEntry;
 
 [[noreturn]] void RaiseInflate(const char16_t* text) { throw EAbInternalInflateError(text); }
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define ORVIK_INFLATE_BMI2 __attribute__((target("bmi,bmi2")))
+
+bool HaveBmi2() {
+    static const bool have = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("bmi2") != 0;
+    }();
+    return have;
+}
+#endif
+
 constexpr int32_t kStoredPieceSize = 16384;
 constexpr int32_t kMaxLitLenCodes = 286;
 constexpr int32_t kMaxDistanceCodes = 32;
@@ -46,7 +58,14 @@ private:
     // true at the end of the block.
     template <bool kDeflate64, bool kCareful>
     bool DecodeRun(TAbDfDecodeView litLen, TAbDfDecodeView distances);
-    [[noreturn]] void Fail(TAbDfBitCursor in, uint8_t* out, const char16_t* text);
+    // The fast run, built a second time for processors with BMI2 (shifts
+    // by a register count in one instruction) and chosen when it starts.
+    template <bool kDeflate64>
+    bool DecodeFastRun(TAbDfDecodeView litLen, TAbDfDecodeView distances);
+#ifdef ORVIK_INFLATE_BMI2
+    template <bool kDeflate64>
+    ORVIK_INFLATE_BMI2 bool DecodeFastRunBmi2(TAbDfDecodeView litLen, TAbDfDecodeView distances);
+#endif
 
     TAbDfInBitStream& reader_;
     TAbDfOutputWindow& window_;
@@ -163,15 +182,6 @@ void TAbDfInflater::DecodeData(const TAbDfDecodeHuffmanTree& litLenTree,
         DecodeSymbols<false>(litLenTree, distanceTree);
 }
 
-// Stops the decoding of a block: hands the reader and the window where the
-// decoder stands, then raises.
-[[noreturn]] __attribute__((noinline)) void TAbDfInflater::Fail(TAbDfBitCursor in, uint8_t* out,
-                                                                  const char16_t* text) {
-    reader_.Cursor() = in;
-    window_.SetPosition(out);
-    RaiseInflate(text);
-}
-
 template <bool kDeflate64>
 void TAbDfInflater::DecodeSymbols(const TAbDfDecodeHuffmanTree& litLenTree,
                                   const TAbDfDecodeHuffmanTree& distanceTree) {
@@ -181,12 +191,28 @@ void TAbDfInflater::DecodeSymbols(const TAbDfDecodeHuffmanTree& litLenTree,
         if (window_.Position() >= window_.SlidePoint()) [[unlikely]]
             window_.Slide(window_.Position());
         const bool blockEnded = reader_.Cursor().end - reader_.Cursor().next >= kFastInputBytes
-                                    ? DecodeRun<kDeflate64, false>(litLen, distances)
+                                    ? DecodeFastRun<kDeflate64>(litLen, distances)
                                     : DecodeRun<kDeflate64, true>(litLen, distances);
         if (blockEnded)
             return;
     }
 }
+
+template <bool kDeflate64>
+bool TAbDfInflater::DecodeFastRun(TAbDfDecodeView litLen, TAbDfDecodeView distances) {
+#ifdef ORVIK_INFLATE_BMI2
+    if (HaveBmi2())
+        return DecodeFastRunBmi2<kDeflate64>(litLen, distances);
+#endif
+    return DecodeRun<kDeflate64, false>(litLen, distances);
+}
+
+#ifdef ORVIK_INFLATE_BMI2
+template <bool kDeflate64>
+bool TAbDfInflater::DecodeFastRunBmi2(TAbDfDecodeView litLen, TAbDfDecodeView distances) {
+    return DecodeRun<kDeflate64, false>(litLen, distances);
+}
+#endif
 
 // The hot loop. The reader's cursor and the window's position live in
 // locals and go back before every call that may raise or look at them.
@@ -197,25 +223,32 @@ void TAbDfInflater::DecodeSymbols(const TAbDfDecodeHuffmanTree& litLenTree,
 // window must slide or the input runs short. Near the end of the input each
 // step checks every count and the run is a single step.
 template <bool kDeflate64, bool kCareful>
-bool TAbDfInflater::DecodeRun(TAbDfDecodeView litLen, TAbDfDecodeView distances) {
-    TAbDfBitCursor in = reader_.Cursor();
+__attribute__((always_inline)) inline bool TAbDfInflater::DecodeRun(TAbDfDecodeView litLen, TAbDfDecodeView distances) {
+    TAbDfBitCursor in;
+    CopyCursor(reader_.Cursor(), in);
     uint8_t* out = window_.Position();
     const uint8_t* const start = window_.Start();
     uint8_t* const slidePoint = window_.SlidePoint();
 
+    // Inlined, so that the cursor is stored only on the way out.
+    const auto fail = [&](const char16_t* text) __attribute__((always_inline)) {
+        CopyCursor(in, reader_.Cursor());
+        window_.SetPosition(out);
+        RaiseInflate(text);
+    };
     const auto refill = [&] {
         if (!kCareful || TAbDfInBitStream::CanRefillWord(in)) {
             TAbDfInBitStream::RefillWord(in);
         } else {
-            reader_.Cursor() = in;
+            CopyCursor(in, reader_.Cursor());
             window_.SetPosition(out);
             reader_.FillBits();
-            in = reader_.Cursor();
+            CopyCursor(reader_.Cursor(), in);
         }
     };
     const auto consume = [&](uint32_t count) {
         if (kCareful && in.bitsHeld < count)
-            Fail(in, out, u"no more compressed data in stream [TAbDfInBitStream.DiscardBits]");
+            fail(u"no more compressed data in stream [TAbDfInBitStream.DiscardBits]");
         in.bitBuffer >>= count;
         in.bitsHeld -= count;
     };
@@ -254,7 +287,7 @@ bool TAbDfInflater::DecodeRun(TAbDfDecodeView litLen, TAbDfDecodeView distances)
                 break;
             }
             if (symbol != 285)
-                Fail(in, out, u"decoded an invalid length symbol: greater than 285 [DecodeData]");
+                fail(u"decoded an invalid length symbol: greater than 285 [DecodeData]");
             if (!kDeflate64) {
                 consume(CodeLength(entry));
                 length = 258;
@@ -276,17 +309,17 @@ bool TAbDfInflater::DecodeRun(TAbDfDecodeView litLen, TAbDfDecodeView distances)
             refill();
         if (distanceEntry & kSpecial) [[unlikely]] {
             if (!kDeflate64)
-                Fail(in, out, u"decoded an invalid distance symbol: greater than 29 [DecodeData]");
+                fail(u"decoded an invalid distance symbol: greater than 29 [DecodeData]");
             if (Symbol(distanceEntry) > 31)
-                Fail(in, out, u"decoded an invalid distance symbol: greater than 31 [DecodeData]");
+                fail(u"decoded an invalid distance symbol: greater than 31 [DecodeData]");
         }
         const uint32_t distance = Value(distanceEntry) + extraValue(distanceEntry);
         consume(Consumed(distanceEntry));
         if (distance > static_cast<uint64_t>(out - start)) [[unlikely]]
-            Fail(in, out, u"distance reaches back before the start of the output [DecodeData]");
+            fail(u"distance reaches back before the start of the output [DecodeData]");
         out = AbDfCopyMatch(out, length, distance);
     } while (!kCareful && out < slidePoint && in.end - in.next >= kFastInputBytes);
-    reader_.Cursor() = in;
+    CopyCursor(in, reader_.Cursor());
     window_.SetPosition(out);
     return blockEnded;
 }

@@ -23,6 +23,15 @@ struct TAbDfBitCursor {
     const uint8_t* end = nullptr;   // one past the last valid byte
 };
 
+// Copies field by field: a cursor held in a function's locals then stays in
+// registers, where a copy of the whole record would keep it in memory.
+inline void CopyCursor(const TAbDfBitCursor& from, TAbDfBitCursor& to) {
+    to.bitBuffer = from.bitBuffer;
+    to.bitsHeld = from.bitsHeld;
+    to.next = from.next;
+    to.end = from.end;
+}
+
 class TAbDfInBitStream {
 public:
     static constexpr int32_t kBufferSize = 16384;
