@@ -188,5 +188,19 @@ TEST_F(RoundTrip, TheProgramReportsEntriesAndExitsWithItsStatus) {
         EXPECT_NE(help.str().find(expected), std::string::npos) << expected;
 }
 
+// Windows paths reach the program as UTF-8 from the wide command line; every
+// path must keep characters outside the ANSI code page.
+TEST_F(RoundTrip, PathsOutsideTheAnsiCodePageArriveWhole) {
+    const std::u16string package = dir / u"Paket \u03A9\u2713";
+    ASSERT_TRUE(CreateDir(package));
+    for (const char16_t* name : {u"setup.ini", u"FILE_1.PKG", u"FILE_2.PKG", u"FILE_3.PKG"})
+        dir.Write(u"Paket \u03A9\u2713\\" + std::u16string(name), ReadAll(ExamplesFolder() + u"library\\" + name));
+    std::ostringstream out, err;
+    std::vector<std::string> args{"--stub", HostPath(dir / u"OrvikSetup.exe"), "-o", HostPath(dir / u"Setup \u03A9.exe"),
+                                  HostPath(package)};
+    ASSERT_EQ(PackMain(args, out, err), 0) << err.str();
+    EXPECT_TRUE(FileExists(dir / u"Setup \u03A9.exe"));
+}
+
 }  // namespace
 }  // namespace orvik::pack

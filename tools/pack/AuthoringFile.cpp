@@ -1,13 +1,13 @@
 #include "pack/AuthoringFile.h"
 
 #include "pack/FileBytes.h"
+#include "pack/HostPath.h"
 #include "pack/PackError.h"
 #include "pack/ShownPath.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 
 namespace orvik::pack {
@@ -103,7 +103,7 @@ private:
 
     std::u16string SourcePath(const std::u16string& source) const {
         std::string host = ToUtf8(source);
-        if (std::filesystem::path(host).is_absolute())
+        if (FilesystemPath(host).is_absolute())
             return FromHostPath(host);
         std::u16string relative = source;
         for (char16_t& c : relative)

@@ -1,5 +1,6 @@
 #include "pack/CommandLine.h"
 
+#include "pack/HostPath.h"
 #include "platform/FileSystem.h"
 #include "zipwrite/DosDateTime.h"
 
@@ -57,7 +58,7 @@ Example (plugin.orvik):
 namespace {
 
 std::u16string WindowsPath(const std::string& hostPath) {
-    return FromHostPath(std::filesystem::absolute(std::filesystem::path(hostPath)).lexically_normal().string());
+    return FromHostPath(HostPathOf(std::filesystem::absolute(FilesystemPath(hostPath)).lexically_normal()));
 }
 
 class TParser {
