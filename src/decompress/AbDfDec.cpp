@@ -228,6 +228,8 @@ __attribute__((always_inline)) inline bool TAbDfInflater::DecodeRun(TAbDfDecodeV
     CopyCursor(reader_.Cursor(), in);
     uint8_t* out = window_.Position();
     const uint8_t* const start = window_.Start();
+    // The last input position of a fast run; a careful run never reads it.
+    const uint8_t* const fastInputEnd = in.end - (kCareful ? 0 : kFastInputBytes);
     uint8_t* const slidePoint = window_.SlidePoint();
 
     // Inlined, so that the cursor is stored only on the way out.
@@ -254,7 +256,7 @@ __attribute__((always_inline)) inline bool TAbDfInflater::DecodeRun(TAbDfDecodeV
     };
     // Bits of the entry's extra value, above its code.
     const auto extraValue = [&](uint64_t entry) {
-        return static_cast<uint32_t>((in.bitBuffer & ((uint64_t{1} << Consumed(entry)) - 1)) >> CodeLength(entry));
+        return static_cast<uint32_t>((in.bitBuffer & ((uint64_t{1} << Consumed(entry)) - 1)) >> CodeLengthShift(entry));
     };
 
     // A fast run holds at least a whole code at every lookup, so the lookup
@@ -318,7 +320,7 @@ __attribute__((always_inline)) inline bool TAbDfInflater::DecodeRun(TAbDfDecodeV
         if (distance > static_cast<uint64_t>(out - start)) [[unlikely]]
             fail(u"distance reaches back before the start of the output [DecodeData]");
         out = AbDfCopyMatch(out, length, distance);
-    } while (!kCareful && out < slidePoint && in.end - in.next >= kFastInputBytes);
+    } while (!kCareful && out < slidePoint && in.next <= fastInputEnd);
     CopyCursor(in, reader_.Cursor());
     window_.SetPosition(out);
     return blockEnded;

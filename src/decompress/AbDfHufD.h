@@ -53,6 +53,10 @@ constexpr uint32_t kNoCode = 0xFFFFFFFF;
 
 inline uint32_t Consumed(uint64_t entry) { return static_cast<uint32_t>(entry) & 0xFF; }
 inline uint32_t CodeLength(uint64_t entry) { return (static_cast<uint32_t>(entry) >> 8) & 0xF; }
+// The code length of an entry that is not a link, as a shift count: the
+// bits above it up to bit 13 are clear there, and a 64-bit shift masks its
+// count to 6 bits anyway, so the mask costs no instruction.
+inline uint32_t CodeLengthShift(uint64_t entry) { return (static_cast<uint32_t>(entry) >> 8) & 63; }
 inline uint32_t Value(uint64_t entry) { return static_cast<uint32_t>(entry) >> 16; }
 inline uint32_t Packed(uint64_t entry) { return static_cast<uint32_t>(entry >> 32); }
 inline uint32_t Symbol(uint64_t entry) { return Packed(entry) & 0xFFFF; }

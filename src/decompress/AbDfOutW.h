@@ -51,30 +51,37 @@ private:
     uint32_t crc_ = 0xFFFFFFFF;
 };
 
+// Copies 16-byte chunks from `from` to `out` until `end` is reached (at
+// least one chunk); a source closer than 16 bytes repeats what it has written.
+inline void AbDfCopyChunks(uint8_t* out, const uint8_t* from, const uint8_t* end) {
+    do {
+        std::memcpy(out, from, 16);
+        out += 16;
+        from += 16;
+    } while (out < end);
+}
+
 // Copies `length` bytes from `distance` bytes back (distance >= 1, within
 // the history) and returns the end of the copy. Overlapping copies repeat
 // the pattern. Writes up to kCopySlack bytes of junk past the end.
 inline uint8_t* AbDfCopyMatch(uint8_t* out, uint32_t length, uint32_t distance) {
     uint8_t* const end = out + length;
+    const uint8_t* from = out - distance;
+    if (distance >= 16) [[likely]] {
+        AbDfCopyChunks(out, from, end);
+        return end;
+    }
     if (distance == 1) {
         std::memset(out, out[-1], length);
         return end;
     }
-    uint32_t stride = distance;
-    if (distance < 16) {
-        // Extend the pattern byte by byte until a whole number of periods
-        // of at least 16 bytes lies behind, then copy chunks from there.
-        stride = distance * ((16 + distance - 1) / distance);
-        const uint8_t* from = out - distance;
-        for (uint32_t lead = stride - distance; lead > 0 && out < end; --lead)
-            *out++ = *from++;
-    }
-    const uint8_t* from = out - stride;
-    while (out < end) {
-        std::memcpy(out, from, 16);
-        out += 16;
-        from += 16;
-    }
+    // Extend the pattern byte by byte until a whole number of periods of at
+    // least 16 bytes lies behind, then copy chunks from there.
+    const uint32_t stride = distance * ((16 + distance - 1) / distance);
+    for (uint32_t lead = stride - distance; lead > 0 && out < end; --lead)
+        *out++ = *from++;
+    if (out < end)
+        AbDfCopyChunks(out, out - stride, end);
     return end;
 }
 
