@@ -12,6 +12,9 @@ rm -rf "$work"
 mkdir -p "$work"
 trap stop_wine EXIT
 
+# The labels drawn in the title font (see `driver text-fits`).
+title_labels="lblSetupTitle lblInstallTo lblInstallingTitle lblSettingUpFor lblHeaderInstallComplete"
+
 expect_eq() { [ "$1" = "$2" ] || fail "expected \"$2\", got \"$1\"${3:+ ($3)}"; }
 expect_file() { [ -f "$1" ] || fail "missing file $1"; }
 expect_no_file() { [ ! -e "$1" ] || fail "unexpected file $1"; }

@@ -32,6 +32,23 @@ stop_wine() {
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
 }
 
+# The window is laid out for Windows' Tahoma. Debian's Wine does not load the
+# fonts of its data folder (Marlett draws the caption buttons and radio
+# dots), so they go to the Windows font folder, except Wine's own Tahoma: it
+# sets text about a tenth wider than Windows' Tahoma (the window's texts
+# would wrap and be cut off) and its bold face has regular-weight outlines
+# from 13 pixels up. Tahoma is drawn with Liberation Sans Narrow instead,
+# which has a true bold and whose widths do not exceed Tahoma's.
+install_fonts() {
+  local font
+  [ -f /usr/share/fonts/truetype/liberation/LiberationSansNarrow-Regular.ttf ] ||
+    "$(dirname "${BASH_SOURCE[0]}")/../../scripts/install-packages" fonts-liberation
+  for font in /usr/share/wine/fonts/*.ttf; do
+    case $(basename "$font") in tahoma*) ;; *) cp "$font" "$WINEPREFIX/drive_c/windows/Fonts/" ;; esac
+  done
+  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Tahoma /d 'Liberation Sans Narrow' /f >/dev/null 2>&1
+}
+
 # Creates the prefix once; clears the IDEs' registry values every time.
 init_prefix() {
   mkdir -p "$WINEPREFIX"
@@ -41,10 +58,7 @@ init_prefix() {
     # Wine draws the caption and border itself (no window manager runs on
     # Xvfb), so screenshots show the window as Windows would.
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
-    # Debian's Wine does not load its own Tahoma and Marlett from its data
-    # folder and falls back to another face; in the Windows font folder they
-    # are found, as on Windows.
-    cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+    install_fonts
     # Windows maps ".exe" to "exefile", whose icon is the file's own; without
     # that mapping Wine's shell gives every program a document icon.
     wine reg add 'HKCR\.exe' /ve /d exefile /f >/dev/null 2>&1
@@ -94,9 +108,11 @@ pack() {
     { cat "$work/pack.log"; fail "orvik-pack failed"; }
 }
 
+# ORVIK_SETUP_WINEDEBUG, when set, gives the installer alone Wine's debug
+# channels (e.g. "warn+win"), to look into a failing run in setup.log.
 start_setup() {
   say "starting Setup.exe"
-  (cd "$work" && exec wine "$work/Setup.exe") >"$work/setup.log" 2>&1 &
+  (cd "$work" && WINEDEBUG=${ORVIK_SETUP_WINEDEBUG:-$WINEDEBUG} exec wine "$work/Setup.exe") >"$work/setup.log" 2>&1 &
   setup_pid=$!
 }
 

@@ -3,6 +3,7 @@
 #include "Capture.h"
 #include "Keyboard.h"
 #include "Text.h"
+#include "TextFit.h"
 #include "Windows.h"
 
 #include <cstdio>
@@ -282,6 +283,14 @@ int HasColour(const Arguments& args) {
   });
 }
 
+int TextFits(const Arguments& args) {
+  HWND main = MainWindow();
+  if (!main) return Fail(L"no main window");
+  std::vector<std::wstring> problems = TextFitProblems(main, args);
+  for (const auto& problem : problems) PrintError(problem);
+  return problems.empty() ? 0 : 1;
+}
+
 int FileIcon(const Arguments& args) {
   Picture icon = RenderFileIcon(args[0], GetSysColor(COLOR_BTNFACE));
   if (icon.pixels.empty()) return Fail(L"the shell has no icon for " + args[0]);
@@ -329,6 +338,7 @@ const std::map<std::wstring, Command> kCommands = {
     {L"screenshot", {1, 2, L"screenshot FILE.png [SEL] the window (or one control) as the screen shows it", Screenshot}},
     {L"icon-matches", {2, 2, L"icon-matches SEL FILE     the picture control shows FILE's shell icon", IconMatches}},
     {L"has-colour", {2, 2, L"has-colour SEL RRGGBB      the control shows some pixels of this colour", HasColour}},
+    {L"text-fits", {0, 99, L"text-fits [TITLE...]      visible labels show their texts whole and apart (Tahoma -11, TITLEs -13 bold)", TextFits}},
     {L"file-icon", {2, 2, L"file-icon FILE OUT.png     FILE's shell icon as a picture control would show it", FileIcon}},
     {L"wait-gone", {0, 0, L"wait-gone                 until the program shows no window", WaitGone}},
     {L"script", {1, 1, L"script FILE               run one command per line (# comments)", Script}},

@@ -38,6 +38,7 @@ wait-state radInstallNimbra "visible enabled unchecked"
 wait-state pnlInstalling "hidden enabled"
 wait-state pnlInstallComplete "hidden enabled"
 screenshot $(shotpath 1-setup)
+text-fits $title_labels
 EOF
 drv window >"$work/window.txt"
 grep -qx 'client 382x131' "$work/window.txt" || fail "client size: $(sed -n 2p "$work/window.txt")"
@@ -66,6 +67,7 @@ wait-visible pnlInstalling
 wait-state btnInstallingStart "visible disabled"
 wait-state butInstallingClose "visible disabled"
 screenshot $(shotpath 2-installing)
+text-fits $title_labels
 wait-text lblInstallingTitle "Installing"
 wait-text lblInstallingMessage "Setup is Installing please wait..."
 wait-text lblSettingUpFor "Setting up for the Kalvex IDE"
@@ -77,6 +79,7 @@ wait-text butCompleteClose "Close"
 wait-hidden pnlSetup
 wait-hidden pnlInstalling
 screenshot $(shotpath 3-complete)
+text-fits $title_labels
 EOF
 # The last progress line is the record's copy, the plugin folder shown as "...\".
 expect_eq "$(drv get lblFileProgress)" '...\\Uninstall\\.ini' lblFileProgress

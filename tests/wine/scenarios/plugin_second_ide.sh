@@ -32,6 +32,7 @@ wait-state radInstallNimbra "visible enabled checked"
 wait-state radInstallTKE "visible disabled unchecked"
 icon-matches imgApp "$exe"
 screenshot $(shotpath 1-setup)
+text-fits $title_labels
 EOF
 
 say "installing and completion panels"
@@ -40,11 +41,13 @@ click butInstall
 wait-visible pnlInstalling
 icon-matches ImageInstalling "$exe"
 screenshot $(shotpath 2-installing)
+text-fits $title_labels
 wait-text lblSettingUpFor "Setting up for the Nimbra18 IDE"
 wait-visible pnlInstallComplete
 wait-text lblCompleteMessage "The package files for the Nimbra18 IDE have been successfully installed onto your machine"
 icon-matches ImageComplete "$exe"
 screenshot $(shotpath 3-complete)
+text-fits $title_labels
 EOF
 # The last progress line is the descriptor's copy, its folder shown as "...\".
 expect_eq "$(drv get lblFileProgress)" '...\\Uninstall\\ExampleTool.mcp' lblFileProgress

@@ -31,6 +31,7 @@ drv wait-text lblHeaderInstallComplete "Installation Error"
 drv has-colour lblHeaderInstallComplete FF0000
 drv wait-text lblCompleteMessage "There was an Error installing files for the Kalvex IDE onto your machine, Hard Luck"
 shot 2-complete
+drv text-fits $title_labels
 
 # The run went on with the next file.
 expect_same "$kalvex/LibraryUser/Example.pbp" "$work/package/Example.pbp"
