@@ -15,6 +15,8 @@ xvfb_pid=
 say() { printf '[%s] %s\n' "$log_tag" "$*"; }
 fail() {
   say "FAILED: $*" >&2
+  # What our own display showed then, e.g. an error report.
+  if [ -n "$xvfb_pid" ] && command -v import >/dev/null; then import -window root "$work/failure.png" 2>/dev/null || true; fi
   exit 1
 }
 

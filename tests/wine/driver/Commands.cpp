@@ -2,6 +2,7 @@
 
 #include "Capture.h"
 #include "Keyboard.h"
+#include "Mouse.h"
 #include "Text.h"
 #include "TextFit.h"
 #include "Windows.h"
@@ -39,6 +40,16 @@ std::wstring StateWords(const Control& control) {
   return words;
 }
 
+std::wstring DialogMessage(HWND dialog);
+
+// What stands in the way when a control never shows: an open message box,
+// such as the program's error report.
+std::wstring OpenDialogNote() {
+  HWND dialog = OpenDialog();
+  if (!dialog) return {};
+  return L"; a dialog is open: \"" + Escape(WindowText(dialog)) + L"\" \"" + Escape(DialogMessage(dialog)) + L"\"";
+}
+
 // Waits until the selector finds a control for which `ready` holds; reports
 // the last state seen on a time-out.
 int WithControl(const std::wstring& selector, const std::wstring& expectation,
@@ -56,7 +67,7 @@ int WithControl(const std::wstring& selector, const std::wstring& expectation,
   if (!found) {
     std::wstring mismatch = NamesMismatch();
     return Fail(L"timed out: no control " + selector + L" (waiting for " + expectation + L")" +
-                (mismatch.empty() ? L"" : L"; " + mismatch));
+                (mismatch.empty() ? L"" : L"; " + mismatch) + OpenDialogNote());
   }
   return Fail(L"timed out: " + selector + L" is " + StateWords(last) + L" \"" + Escape(last.text) + L"\", expected " +
               expectation);
@@ -162,8 +173,7 @@ int Close(const Arguments&) {
 int CloseBox(const Arguments&) {
   HWND main = MainWindow();
   if (!main) return Fail(L"no main window to close");
-  PostMessageW(main, WM_SYSCOMMAND, SC_CLOSE, 0);
-  return 0;
+  return ClickCloseBox(main) ? 0 : Fail(L"the main window shows no close box");
 }
 
 // The message of a message box or task dialog: its non-empty static texts.
@@ -329,7 +339,7 @@ const std::map<std::wstring, Command> kCommands = {
     {L"click", {1, 1, L"click SEL                 click a visible, enabled button", Click}},
     {L"select", {1, 1, L"select SEL                click a radio button and wait until it is checked", Select}},
     {L"close", {0, 0, L"close                     send WM_CLOSE to the main window", Close}},
-    {L"close-box", {0, 0, L"close-box                 what the caption's close box does", CloseBox}},
+    {L"close-box", {0, 0, L"close-box                 click the caption's close box with the mouse", CloseBox}},
     {L"wait-dialog", {0, 2, L"wait-dialog [CAPTION [TEXT]]  until a message box opens; prints and checks it", WaitDialog}},
     {L"press", {0, 1, L"press [BUTTON]            press a dialog button (default OK)", Press}},
     {L"wait-no-dialog", {0, 0, L"wait-no-dialog            until no dialog is open", WaitNoDialog}},

@@ -1,0 +1,13 @@
+// Real mouse input, as a user's hand gives it: the system routes it to
+// whatever lies under the pointer.
+#pragma once
+
+#include <windows.h>
+
+namespace driver {
+
+// Clicks the left button on the caption's close box of `window`; false when
+// the window has no close box on screen.
+bool ClickCloseBox(HWND window);
+
+}  // namespace driver
