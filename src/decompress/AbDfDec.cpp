@@ -219,11 +219,11 @@ bool TAbDfInflater::DecodeFastRunBmi2(TAbDfDecodeView litLen, TAbDfDecodeView di
 // While the whole-word refills of a step fit in the input, a refill always
 // yields at least 56 bits, enough for two literals or a literal and a length,
 // and then for a distance: that run decodes without counting the bits held,
-// until the
-// window must slide or the input runs short. Near the end of the input each
-// step checks every count and the run is a single step.
+// until the window must slide or the input runs short. Near the end of the
+// input each step checks every count and the run is a single step.
 template <bool kDeflate64, bool kCareful>
-__attribute__((always_inline)) inline bool TAbDfInflater::DecodeRun(TAbDfDecodeView litLen, TAbDfDecodeView distances) {
+__attribute__((always_inline)) inline bool TAbDfInflater::DecodeRun(TAbDfDecodeView litLen,
+                                                                    TAbDfDecodeView distances) {
     TAbDfBitCursor in;
     CopyCursor(reader_.Cursor(), in);
     uint8_t* out = window_.Position();
@@ -256,7 +256,8 @@ __attribute__((always_inline)) inline bool TAbDfInflater::DecodeRun(TAbDfDecodeV
     };
     // Bits of the entry's extra value, above its code.
     const auto extraValue = [&](uint64_t entry) {
-        return static_cast<uint32_t>((in.bitBuffer & ((uint64_t{1} << Consumed(entry)) - 1)) >> CodeLengthShift(entry));
+        const uint64_t codeAndExtra = in.bitBuffer & ((uint64_t{1} << Consumed(entry)) - 1);
+        return static_cast<uint32_t>(codeAndExtra >> CodeLengthShift(entry));
     };
 
     // A fast run holds at least a whole code at every lookup, so the lookup
