@@ -38,5 +38,7 @@ expect_place() {
 # Windows' temporary folder of the prefix, where the payload is unpacked.
 wine_temp() { winepath -u "$(wine cmd /c echo %TEMP% | tr -d '\r')" 2>/dev/null; }
 
-init_prefix
+# The display first, so that every Wine program of the scenario, Wine's
+# desktop included, runs on it.
 start_display
+init_prefix
