@@ -27,7 +27,9 @@ TEST_F(InstallerSession, StartApplicationRunsTheChosenIdeAndEnds) {
     InstallIde("Nimbra");
     const std::filesystem::path started = scratch.Host("started");
     const std::filesystem::path ide = IdePath("Kalvex", "IDE/KalvexIDE.exe");
-    orvik::testing::WriteHostFile(ide, "#!/bin/sh\necho kalvex > '" + started.string() + "'\n");
+    // Written aside and renamed, so that the file is whole once it exists.
+    orvik::testing::WriteHostFile(ide, "#!/bin/sh\necho kalvex > '" + started.string() + ".part' && mv '" +
+                                           started.string() + ".part' '" + started.string() + "'\n");
     std::filesystem::permissions(ide, std::filesystem::perms::owner_all);
     orvik::testing::WriteHostFile(IdePath("Nimbra", "IDE/NimbraIDE.exe"), "not to be started");
     Start(LibraryPackage());
