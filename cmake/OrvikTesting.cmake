@@ -44,6 +44,11 @@ function(orvik_tests)
       if(CMAKE_CROSSCOMPILING)
         # Shown in ctest's label summary: these ran under Wine.
         set_tests_properties(${name} PROPERTIES LABELS wine)
+        # These set the IDEs' values in the prefix's one per-user registry,
+        # so two of them side by side would change each other's values.
+        if(group STREQUAL "installer" OR group STREQUAL "e2e")
+          set_tests_properties(${name} PROPERTIES RESOURCE_LOCK orvik_wine_user_registry)
+        endif()
       endif()
     endforeach()
   endforeach()
