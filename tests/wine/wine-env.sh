@@ -70,17 +70,12 @@ init_prefix() {
   wine reg delete 'HKCU\Software\Feldane' /f >/dev/null 2>&1 || true
 }
 
-# An Xvfb display of our own (the first free number); sets DISPLAY.
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/display.sh"
+
+# A virtual display of our own; sets DISPLAY.
 start_display() {
   command -v Xvfb >/dev/null || fail "Xvfb is needed (apt-get install xvfb)"
-  local fifo=$work/.display number
-  rm -f "$fifo"
-  mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  read -r -t 20 number <"$fifo" || fail "Xvfb did not start (see $work/xvfb.log)"
-  rm -f "$fifo"
-  export DISPLAY=:$number
+  start_xvfb "$work/xvfb.log" || fail "Xvfb did not start (see $work/xvfb.log)"
 }
 
 # reg_value IDE NAME TYPE DATA: one value under HKCU\Software\Feldane\<IDE>\Install.
