@@ -86,13 +86,19 @@ reg_value() {
 
 # make_ide IDE: scratch folders for the IDE (KalvexIDE or NimbraIDE) under
 # $work/ides with its five registry values and its stand-in executable;
-# sets <IDE>_ROOT.
+# sets <IDE>_ROOT. The values go in with one registry import: each Wine
+# program start costs about a second.
 make_ide() {
-  local ide=$1 root=$work/ides/$1 standin
+  local ide=$1 root=$work/ides/$1 standin value data import=$work/$1.reg
   mkdir -p "$root"/{IDE,Compiler,LibraryUser,Plugin,PluginMCP}
-  for value in IDE Compiler LibraryUser Plugin PluginMCP; do
-    reg_value "$ide" "$value" REG_SZ "$(winpath "$root/$value")"
-  done
+  {
+    printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Feldane\\%s\\Install]\r\n' "$ide"
+    for value in IDE Compiler LibraryUser Plugin PluginMCP; do
+      data=$(winpath "$root/$value")
+      printf '"%s"="%s"\r\n' "$value" "${data//\\/\\\\}"
+    done
+  } | { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE; } >"$import"
+  wine reg import "$(winpath "$import")" >/dev/null 2>&1 || fail "wine reg import $import"
   if [ "$ide" = KalvexIDE ]; then standin=$ORVIK_KALVEX_STANDIN; else standin=$ORVIK_NIMBRA_STANDIN; fi
   cp "$standin" "$root/IDE/$ide.exe"
   printf -v "${ide}_ROOT" '%s' "$root"
