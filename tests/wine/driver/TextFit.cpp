@@ -44,12 +44,31 @@ RECT MeasureLabel(const Control& label, bool title, int width) {
   return needed;
 }
 
+bool SameShown(const std::vector<Control>& a, const std::vector<Control>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const Control& x, const Control& y) { return x.hwnd == y.hwnd && x.visible == y.visible; });
+}
+
+// The panels lie over one another and the program may switch them while the
+// tree is read (an install ends during the check), which would show two
+// panels' labels at once: judge a reading whose shown controls stay the same
+// over two walks.
+std::vector<Control> SteadyTree(HWND top) {
+  std::vector<Control> tree = ControlTree(top);
+  for (int walk = 0; walk < 20; ++walk) {
+    std::vector<Control> again = ControlTree(top);
+    if (SameShown(tree, again)) return again;
+    tree = std::move(again);
+  }
+  return tree;
+}
+
 }  // namespace
 
 std::vector<std::wstring> TextFitProblems(HWND top, const std::vector<std::wstring>& titleLabels) {
   std::vector<std::wstring> problems;
   std::vector<Shown> texts, buttons;
-  for (const Control& control : ControlTree(top)) {
+  for (const Control& control : SteadyTree(top)) {
     if (control.depth == 0 || !control.visible) continue;
     RECT client;
     GetClientRect(control.hwnd, &client);
