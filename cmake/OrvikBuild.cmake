@@ -20,7 +20,7 @@ endif()
 
 # orvik_layer(NAME FOLDERS f... [LIBS l...]): one static library from
 # src/<f>/*.cpp plus src/<f>/<os>/*.cpp (and src/<f>/headless/*.cpp, which
-# every target gets). Includes resolve from src/ ("platform/Stream.h").
+# every target gets). Includes name the folder ("platform/Stream.h").
 # A layer whose folders hold no source yet is left out.
 function(orvik_layer name)
   cmake_parse_arguments(ARG "" "" "FOLDERS;LIBS" ${ARGN})
@@ -38,7 +38,15 @@ function(orvik_layer name)
     return()
   endif()
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  # Includes resolve through a folder that shows only this layer's own
+  # folders; the layers below come with LIBS, so an include that points up
+  # fails to compile.
+  set(view ${CMAKE_BINARY_DIR}/layers/${name})
+  foreach(folder ${ARG_FOLDERS})
+    file(MAKE_DIRECTORY ${view})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${folder} ${view}/${folder} SYMBOLIC)
+  endforeach()
+  target_include_directories(${name} PUBLIC ${view})
   foreach(lib ${ARG_LIBS})
     if(TARGET ${lib})
       target_link_libraries(${name} PUBLIC ${lib})

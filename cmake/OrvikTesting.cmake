@@ -16,7 +16,7 @@ get_filename_component(ORVIK_SHARED_DIR ${CMAKE_SOURCE_DIR}/../shared ABSOLUTE)
 # tests/support/*.cpp (shared test helpers) link into all of them.
 function(orvik_tests)
   set(libs)
-  foreach(lib orvik_installer orvik_zipwrite orvik_ui orvik_archive orvik_platform)
+  foreach(lib orvik_installer orvik_zipwrite orvik_ui orvik_decompress orvik_zip orvik_archive orvik_platform)
     if(TARGET ${lib})
       list(APPEND libs ${lib})
     endif()

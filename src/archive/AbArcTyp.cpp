@@ -1,6 +1,5 @@
 #include "archive/AbArcTyp.h"
 
-#include "decompress/AbDfBase.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
 

@@ -5,6 +5,7 @@
 #include "archive/AbArchiveItem.h"
 #include "archive/AbArchiveList.h"
 #include "archive/AbExcept.h"
+#include "archive/AbProgressEvent.h"
 #include "archive/AbUtils.h"
 #include "platform/Stream.h"
 
@@ -44,7 +45,6 @@ using TAbArchiveItemConfirmEvent =
 using TAbConfirmOverwriteEvent = std::function<void(std::u16string& name, bool& allow)>;
 using TAbArchiveConfirmEvent = std::function<void(TAbArchive& sender, bool& allow)>;
 using TAbArchiveEvent = std::function<void(TAbArchive& sender)>;
-using TAbProgressEvent = std::function<void(uint8_t percent, bool& abort)>;
 using TAbRequestImageEvent = std::function<void(TAbArchive& sender, int32_t volume, bool& abort, std::u16string& volumeName)>;
 
 class TAbArchive {

@@ -20,22 +20,19 @@ extern const std::array<AbStrRec, kAbMessageCount> AbStrRes;
 // Text of the row with this code; empty when no row has it.
 std::u16string ArchiveMessageText(int32_t code);
 
-// Codes looked up by name elsewhere.
+// The codes the archive machinery raises or reports, by name.
 constexpr int32_t AbZipVersionNeeded = 1;
 constexpr int32_t AbUnknownCompressionMethod = 2;
 constexpr int32_t AbNoExtractionMethod = 3;
 constexpr int32_t AbInvalidPassword = 4;
 constexpr int32_t AbNoInsertionMethod = 5;
 constexpr int32_t AbInvalidFactor = 6;
-constexpr int32_t AbDuplicateName = 7;
 constexpr int32_t AbUserAbort = 9;
-constexpr int32_t AbArchiveBusy = 10;
 constexpr int32_t AbDiskRequest = 11;
 constexpr int32_t AbLastDiskRequest = 12;
 constexpr int32_t AbBadSpanStream = 13;
 constexpr int32_t AbDiskNumRequest = 14;
 constexpr int32_t AbNoOverwriteSpanStream = 15;
-constexpr int32_t AbBlankDisk = 17;
 constexpr int32_t AbStreamFull = 18;
 constexpr int32_t AbNoSuchDirectory = 19;
 constexpr int32_t AbBadStream = 21;

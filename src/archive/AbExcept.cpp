@@ -48,6 +48,8 @@ EAbVMSWriteFail::EAbVMSWriteFail(int32_t count, const std::u16string& swapFileNa
     SetFormattedRow(*this, AbVMSWriteFail, {count, swapFileName});
 }
 
+EAbAbortProgress::EAbAbortProgress() : Exception(ArchiveMessageText(AbUserAbort)) {}
+
 EAbFileTooLarge::EAbFileTooLarge() : EAbException(u"File size is too big for archive type") {}
 
 TAbFailure ClassifyException(const std::exception& error) {

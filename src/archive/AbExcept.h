@@ -3,6 +3,7 @@
 // item-failure event reports.
 #pragma once
 
+#include "archive/AbConst.h"
 #include "platform/Exceptions.h"
 
 #include <cstdint>
@@ -39,11 +40,11 @@ public:
     const Exception* WrappedException = nullptr;
 };
 
-ORVIK_NUMBERED_ERROR(EAbFileNotFound, EAbException, 25);
-ORVIK_NUMBERED_ERROR(EAbNoArchive, EAbException, 27);
-ORVIK_NUMBERED_ERROR(EAbUserAbort, EAbException, 9);
-ORVIK_NUMBERED_ERROR(EAbNoSuchDirectory, EAbException, 19);
-ORVIK_NUMBERED_ERROR(EAbSpanningNotSupported, EAbException, 36);
+ORVIK_NUMBERED_ERROR(EAbFileNotFound, EAbException, AbFileNotFound);
+ORVIK_NUMBERED_ERROR(EAbNoArchive, EAbException, AbNoArchive);
+ORVIK_NUMBERED_ERROR(EAbUserAbort, EAbException, AbUserAbort);
+ORVIK_NUMBERED_ERROR(EAbNoSuchDirectory, EAbException, AbNoSuchDirectory);
+ORVIK_NUMBERED_ERROR(EAbSpanningNotSupported, EAbException, AbSpanningNotSupported);
 
 // Groups the zip kinds; never raised itself.
 class EAbZipException : public EAbException {
@@ -52,18 +53,18 @@ protected:
     explicit EAbZipException(Numbered message) : EAbException(message) {}
 };
 
-ORVIK_NUMBERED_ERROR(EAbZipBadSpanStream, EAbZipException, 13);
-ORVIK_NUMBERED_ERROR(EAbZipBadCRC, EAbZipException, 23);
-ORVIK_NUMBERED_ERROR(EAbZipInvalid, EAbZipException, 28);
-ORVIK_NUMBERED_ERROR(EAbZipInvalidFactor, EAbZipException, 6);
-ORVIK_NUMBERED_ERROR(EAbZipInvalidMethod, EAbZipException, 2);
-ORVIK_NUMBERED_ERROR(EAbZipInvalidPassword, EAbZipException, 4);
-ORVIK_NUMBERED_ERROR(EAbZipNoExtraction, EAbZipException, 3);
-ORVIK_NUMBERED_ERROR(EAbZipNoInsertion, EAbZipException, 5);
-ORVIK_NUMBERED_ERROR(EAbZipSpanOverwrite, EAbZipException, 15);
-ORVIK_NUMBERED_ERROR(EAbZipStreamFull, EAbZipException, 18);
-ORVIK_NUMBERED_ERROR(EAbZipVersion, EAbZipException, 1);
-ORVIK_NUMBERED_ERROR(EAbReadError, EAbZipException, 29);
+ORVIK_NUMBERED_ERROR(EAbZipBadSpanStream, EAbZipException, AbBadSpanStream);
+ORVIK_NUMBERED_ERROR(EAbZipBadCRC, EAbZipException, AbZipBadCRC);
+ORVIK_NUMBERED_ERROR(EAbZipInvalid, EAbZipException, AbErrZipInvalid);
+ORVIK_NUMBERED_ERROR(EAbZipInvalidFactor, EAbZipException, AbInvalidFactor);
+ORVIK_NUMBERED_ERROR(EAbZipInvalidMethod, EAbZipException, AbUnknownCompressionMethod);
+ORVIK_NUMBERED_ERROR(EAbZipInvalidPassword, EAbZipException, AbInvalidPassword);
+ORVIK_NUMBERED_ERROR(EAbZipNoExtraction, EAbZipException, AbNoExtractionMethod);
+ORVIK_NUMBERED_ERROR(EAbZipNoInsertion, EAbZipException, AbNoInsertionMethod);
+ORVIK_NUMBERED_ERROR(EAbZipSpanOverwrite, EAbZipException, AbNoOverwriteSpanStream);
+ORVIK_NUMBERED_ERROR(EAbZipStreamFull, EAbZipException, AbStreamFull);
+ORVIK_NUMBERED_ERROR(EAbZipVersion, EAbZipException, AbZipVersionNeeded);
+ORVIK_NUMBERED_ERROR(EAbReadError, EAbZipException, AbReadError);
 
 #undef ORVIK_NUMBERED_ERROR
 
@@ -87,6 +88,13 @@ public:
 class EAbVMSWriteFail : public EAbZipException {
 public:
     EAbVMSWriteFail(int32_t count, const std::u16string& swapFileName);
+};
+
+// "Process aborted by user" without a message number: the progress
+// receiver of an inflation asked to stop.
+class EAbAbortProgress : public Exception {
+public:
+    EAbAbortProgress();
 };
 
 // "File size is too big for archive type"; ErrorNumber stays 0.

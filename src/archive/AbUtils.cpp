@@ -1,4 +1,4 @@
-// Percentages, volume names, the short CRC-32 step and the archive's lock.
+// Percentages, volume names and the archive's lock.
 #include "archive/AbUtils.h"
 
 #include "platform/Threads.h"
@@ -27,12 +27,6 @@ void NextVolumeName(std::u16string& fileName, uint16_t volume) {
     const std::u16string extension = hasExtension ? fileName.substr(dot) : u"";
     const std::u16string newExtension = extension.size() >= 2 ? extension.substr(0, 2) + digits : u"." + digits;
     fileName = fileName.substr(0, hasExtension ? dot : fileName.size()) + newExtension;
-}
-
-void UpdateCrc32Short(uint32_t& crc, const void* buffer, uint16_t count) {
-    const auto* bytes = static_cast<const uint8_t*>(buffer);
-    for (uint16_t i = 0; i < count; ++i)
-        crc = UpdateCrc32Byte(bytes[i], crc);
 }
 
 void TAbPadLock::SetHeld(bool held) {

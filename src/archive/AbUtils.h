@@ -1,7 +1,6 @@
 // Small routines shared by the archive object, the zip container and the
 // decompressor: paths, masks, folders, temporary files, drives, file times
-// and attributes, percentages, volume names, the short CRC-32 step and the
-// archive's lock.
+// and attributes, percentages, volume names and the archive's lock.
 //
 // Path vocabulary (Windows paths, "\" and ":" are delimiters):
 //   path part   - everything up to and including the last delimiter
@@ -10,7 +9,6 @@
 //                 character before it is a delimiter or it is the first one
 #pragma once
 
-#include "decompress/AbDfBase.h"
 #include "platform/FileStream.h"
 
 #include <cstdint>
@@ -72,10 +70,6 @@ void FlushFileHandle(TFileHandle handle);
 
 // The name with the extension of volume `volume` + 1 (".ZIP", 0 -> ".Z01").
 void NextVolumeName(std::u16string& fileName, uint16_t volume);
-
-// The CRC-32 step over at most 65535 bytes (UpdateCrc32Byte, from the
-// decompressor's CRC-32, for each byte); no start value, no final inversion.
-void UpdateCrc32Short(uint32_t& crc, const void* buffer, uint16_t count);
 
 // The archive's re-entrant lock: real only once the process runs more than
 // one thread (threads started through BeginThread).

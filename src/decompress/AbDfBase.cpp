@@ -1,7 +1,5 @@
 #include "decompress/AbDfBase.h"
 
-#include "archive/AbConst.h"
-
 #include <cstring>
 
 #if defined(__x86_64__)
@@ -141,8 +139,6 @@ void UpdateCrc32(uint32_t& crc, const void* buffer, int32_t count) {
         value = UpdateCrc32Byte(*p++, value);
     crc = value;
 }
-
-EAbAbortProgress::EAbAbortProgress() : Exception(ArchiveMessageText(AbUserAbort)) {}
 
 EAbInflatePasswordError::EAbInflatePasswordError()
     : Exception(u"Inflate: stream is encrypted but passphrase is wrong") {}

@@ -1,5 +1,6 @@
 // Shared pieces of the decompressor: the inflate options record, CRC-32 and
-// the inflate error kinds.
+// the inflate error kinds (the progress abort, which the archive object
+// raises too, is in archive/AbExcept.h).
 #pragma once
 
 #include "platform/Exceptions.h"
@@ -58,12 +59,6 @@ uint32_t UpdateCrc32Byte(uint8_t value, uint32_t crc);
 void UpdateCrc32(uint32_t& crc, const void* buffer, int32_t count);
 
 // The inflate error kinds; none of them carries a message number.
-
-// "Process aborted by user": the progress receiver asked to stop.
-class EAbAbortProgress : public Exception {
-public:
-    EAbAbortProgress();
-};
 
 class EAbPartSizedInflate : public Exception {
 public:

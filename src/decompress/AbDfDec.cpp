@@ -1,5 +1,6 @@
 #include "decompress/AbDfDec.h"
 
+#include "archive/AbExcept.h"
 #include "decompress/AbDfCryS.h"
 #include "decompress/AbDfHufD.h"
 #include "decompress/AbDfOutW.h"

@@ -8,6 +8,7 @@
 #include "zip/AbZipItem.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace orvik {
@@ -28,10 +29,15 @@ uint32_t CopyStoredData(TAbZipArchive& archive, TAbZipItem* item, TStream* outpu
 uint32_t InflateEntryData(TAbZipArchive& archive, TAbZipItem* item, TStream* output, uint32_t checkWord);
 uint32_t DecodeLegacyData(TAbZipArchive& archive, TAbZipItem* item, TStream* output, uint32_t checkWord);
 
-// Asks the need-password event for a password; an empty answer is an abort.
-void AskForPassword(TAbZipArchive& archive, bool& abort);
-// Makes sure the archive has a password, asking for one (and counting it)
-// when it has none; raises EAbZipInvalidPassword when none can be had.
-void RequirePassword(TAbZipArchive& archive, int& passwordsAsked, bool& abort);
+// True when the password opens the entry (its encryption header verifies).
+using TAbPasswordCheck = std::function<bool(const std::string& password)>;
+
+// Tries the archive's password, then passwords from the need-password event,
+// until one is accepted; every non-empty answer becomes the archive's
+// password.
+// At most the archive's password retries are asked for. Raises
+// EAbZipInvalidPassword when no password can be had or the last one asked
+// fails, EAbUserAbort when the event gives an empty answer to a retry.
+void FindPassword(TAbZipArchive& archive, const TAbPasswordCheck& accepts);
 
 }  // namespace orvik

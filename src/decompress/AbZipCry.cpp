@@ -1,7 +1,6 @@
 #include "decompress/AbZipCry.h"
 
-#include "archive/AbExcept.h"
-#include "archive/AbUtils.h"
+#include "decompress/AbDfBase.h"
 
 #include <algorithm>
 
@@ -58,24 +57,14 @@ void TAbZipDecryptEngine::Decode(void* buffer, int32_t count) {
     DecryptBlock(static_cast<uint8_t*>(buffer), count);
 }
 
-TAbZDecoder::TAbZDecoder(std::string password, uint32_t checkWord, TStream* source)
-    : checkWord_(checkWord), password_(std::move(password)), source_(source) {}
+TAbZDecoder::TAbZDecoder(uint32_t checkWord, TStream* source)
+    : checkWord_(checkWord), source_(source), headerStart_(source->Position()) {}
 
-bool TAbZDecoder::CheckEncryptionHeader() {
-    const int64_t headerStart = source_->Position();
-    for (int attempt = 1; attempt <= PasswordRetries; ++attempt) {
-        engine_.LoadKeysFromPassword(password_);
-        source_->Seek(headerStart, TSeekOrigin::soBeginning);
-        source_->ReadBuffer(header_, kAbZipEncryptionHeaderSize);
-        if (engine_.AcceptHeader(header_, checkWord_))
-            return true;
-        if (attempt == PasswordRetries)
-            break;
-        if (!OnNeedPassword)
-            throw EAbZipInvalidPassword();
-        OnNeedPassword(password_);
-    }
-    throw EAbZipInvalidPassword();
+bool TAbZDecoder::TryPassword(const std::string& password) {
+    engine_.LoadKeysFromPassword(password);
+    source_->Seek(headerStart_, TSeekOrigin::soBeginning);
+    source_->ReadBuffer(header_, kAbZipEncryptionHeaderSize);
+    return engine_.AcceptHeader(header_, checkWord_);
 }
 
 void TAbZDecoder::DecipherBlock(void* buffer, int32_t count) {

@@ -6,7 +6,6 @@
 #include "platform/Stream.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace orvik {
@@ -36,30 +35,24 @@ private:
     bool ready_ = false;
 };
 
-// Asked for another password after a failed check; may replace it.
-using TAbZDecoderNeedPasswordEvent = std::function<void(std::string& password)>;
-
-// The cipher as the legacy decoder uses it: checks the header itself,
-// asking for other passwords up to the retry count.
+// The cipher as the legacy decoder uses it, over the entry's data.
 class TAbZDecoder {
 public:
-    TAbZDecoder(std::string password, uint32_t checkWord, TStream* source);
+    // The source stands at the entry's 12-byte encryption header.
+    TAbZDecoder(uint32_t checkWord, TStream* source);
 
-    // True when a password verified; raises EAbZipInvalidPassword otherwise.
-    // The source then stands right after the header.
-    bool CheckEncryptionHeader();
+    // Checks the header with the password; when it verifies the decoder is
+    // ready and the source stands right after the header. Each try reads the
+    // header afresh.
+    bool TryPassword(const std::string& password);
     void DecipherBlock(void* buffer, int32_t count);
-
-    TAbZDecoderNeedPasswordEvent OnNeedPassword;
-    uint8_t PasswordRetries = 3;
-    const std::string& Password() const { return password_; }
 
 private:
     TAbZipDecryptEngine engine_;
     uint8_t header_[kAbZipEncryptionHeaderSize] = {};
     uint32_t checkWord_;
-    std::string password_;
     TStream* source_;
+    int64_t headerStart_;
 };
 
 }  // namespace orvik

@@ -14,8 +14,6 @@ namespace orvik {
 namespace {
 
 constexpr uint8_t kHighestVersionNeeded = 21;
-constexpr uint16_t kDataDescriptorFlag = 0x0008;
-constexpr int32_t kBadCrcErrorNumber = 23;
 
 // Multi-volume sets: reads from the image of the entry's disk.
 void MoveToEntryDisk(TAbZipArchive& archive, TAbZipItem* item) {
@@ -31,17 +29,17 @@ void MoveToEntryDisk(TAbZipArchive& archive, TAbZipItem* item) {
 // descriptor the CRC is not known when the header is written, so the
 // local header's time stands in for it.
 uint32_t CheckWordOf(const TAbZipLocalFileHeader& local, TAbZipItem* item) {
-    if (local.GeneralPurposeBitFlag & kDataDescriptorFlag)
+    if (local.GeneralPurposeBitFlag & kZipFlagDataDescriptor)
         return static_cast<uint32_t>(local.LastModFileTime) << 16;
     return item->GetCrc();
 }
 
 uint32_t DecodeData(TAbZipArchive& archive, TAbZipItem* item, TStream* output, uint8_t method, uint32_t checkWord) {
     switch (method) {
-        case 0:
+        case kZipMethodStored:
             return CopyStoredData(archive, item, output, checkWord);
-        case 8:
-        case 9:
+        case kZipMethodDeflated:
+        case kZipMethodDeflate64:
             return InflateEntryData(archive, item, output, checkWord);
         default:
             return DecodeLegacyData(archive, item, output, checkWord);
@@ -91,7 +89,7 @@ void DecodeEntry(TAbZipArchive& archive, TAbZipItem* item, TStream* output) {
         return;
     if (!archive.OnItemFailure)
         throw EAbZipBadCRC();
-    archive.OnItemFailure(archive, item, TAbItemOperation::ioExtract, TAbFailureKind::fkArchiveError, kBadCrcErrorNumber);
+    archive.OnItemFailure(archive, item, TAbItemOperation::ioExtract, TAbFailureKind::fkArchiveError, AbZipBadCRC);
 }
 
 void ExtractEntryToFile(TAbZipArchive& archive, TAbZipItem* item, const std::u16string& outputName) {

@@ -8,13 +8,9 @@
 
 namespace orvik {
 
-namespace {
-constexpr uint8_t kDeflate64Method = 9;
-}
-
 uint32_t InflateEntryData(TAbZipArchive& archive, TAbZipItem* item, TStream* output, uint32_t checkWord) {
     TAbDeflateHelper helper;
-    if (item->CompressionMethod() == kDeflate64Method)
+    if (item->CompressionMethod() == kZipMethodDeflate64)
         helper.SetOptionWord(helper.OptionWord() | kAbDeflate64Option);
     helper.SetStreamSize(item->GetPackedSize());
     // An abort asked for here ends Inflate with 0, which the CRC check catches.
@@ -22,26 +18,19 @@ uint32_t InflateEntryData(TAbZipArchive& archive, TAbZipItem* item, TStream* out
     if (!item->GetIsEncrypted())
         return Inflate(archive.DataStream, output, helper);
 
-    int asked = 0;
-    bool abort = false;
-    RequirePassword(archive, asked, abort);
-    if (abort)
-        throw EAbUserAbort();
     helper.SetCheckWord(checkWord);
-    for (;;) {
-        helper.SetPassphrase(archive.Password);
+    uint32_t crc = 0;
+    FindPassword(archive, [&](const std::string& password) {
+        helper.SetPassphrase(password);
         try {
-            return Inflate(archive.DataStream, output, helper);
+            crc = Inflate(archive.DataStream, output, helper);
+            return true;
         } catch (const EAbInflatePasswordError&) {
             // The stream is back at the encryption header; nothing was written.
-            if (asked >= archive.PasswordRetries)
-                throw EAbZipInvalidPassword();
+            return false;
         }
-        AskForPassword(archive, abort);
-        if (abort)
-            throw EAbUserAbort();
-        ++asked;
-    }
+    });
+    return crc;
 }
 
 }  // namespace orvik

@@ -3,6 +3,8 @@
 #include "decompress/AbUnzPrc.h"
 #include "decompress/UnzipHelper.h"
 
+#include "archive/AbExcept.h"
+
 #include <optional>
 
 namespace orvik {
@@ -10,9 +12,11 @@ namespace orvik {
 uint32_t DecodeLegacyData(TAbZipArchive& archive, TAbZipItem* item, TStream* output, uint32_t checkWord) {
     std::optional<TAbZDecoder> decoder;
     if (item->GetIsEncrypted()) {
-        decoder.emplace(archive.Password, checkWord, archive.DataStream);
-        decoder->OnNeedPassword = archive.OnNeedPassword;
-        decoder->PasswordRetries = archive.PasswordRetries;
+        // An unsupported method is refused before any password is asked for.
+        if (!TAbUnzipHelper::Decodes(item->CompressionMethod()))
+            throw EAbZipInvalidMethod();
+        decoder.emplace(checkWord, archive.DataStream);
+        FindPassword(archive, [&decoder](const std::string& password) { return decoder->TryPassword(password); });
     }
     TAbUnzipHelper helper(archive.DataStream, decoder ? &*decoder : nullptr, output);
     helper.Method = item->CompressionMethod();

@@ -3,7 +3,7 @@
 // pieces of 32 KiB, checksummed on their way out.
 #pragma once
 
-#include "archive/AbArcTyp.h"
+#include "archive/AbProgressEvent.h"
 #include "platform/Stream.h"
 
 #include <cstdint>

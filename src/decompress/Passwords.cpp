@@ -1,29 +1,31 @@
+// The one password rule of the extraction driver, for every encrypted
+// method.
 #include "decompress/AbUnzPrc.h"
 
 #include "archive/AbExcept.h"
 
 namespace orvik {
 
-void AskForPassword(TAbZipArchive& archive, bool& abort) {
-    abort = false;
-    if (!archive.OnNeedPassword)
-        return;
-    std::string password = archive.Password;
-    archive.OnNeedPassword(password);
-    if (password.empty())
-        abort = true;
-    else
-        archive.Password = password;
-}
-
-void RequirePassword(TAbZipArchive& archive, int& passwordsAsked, bool& abort) {
-    abort = false;
-    if (archive.Password.empty()) {
-        AskForPassword(archive, abort);
-        ++passwordsAsked;
-    }
-    if (archive.Password.empty())
+void FindPassword(TAbZipArchive& archive, const TAbPasswordCheck& accepts) {
+    int asked = 0;
+    // Answers from the need-password event; an empty one while retrying is an
+    // abort, but for an archive without a password it means there is none.
+    auto ask = [&archive, &asked] {
+        if (!archive.OnNeedPassword || asked >= archive.PasswordRetries)
+            throw EAbZipInvalidPassword();
+        std::string answer = archive.Password;
+        archive.OnNeedPassword(answer);
+        ++asked;
+        if (!answer.empty())
+            archive.Password = answer;
+        return !answer.empty();
+    };
+    if (archive.Password.empty() && !ask())
         throw EAbZipInvalidPassword();
+    while (!accepts(archive.Password)) {
+        if (!ask())
+            throw EAbUserAbort();
+    }
 }
 
 }  // namespace orvik

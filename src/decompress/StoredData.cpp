@@ -69,24 +69,13 @@ private:
     bool abort_ = false;
 };
 
-// A decrypting stream whose header verified, asking for other passwords
-// while it does not.
+// A decrypting stream whose header verified.
 std::unique_ptr<TAbDfDecryptStream> OpenDecryptStream(TAbZipArchive& archive, uint32_t checkWord) {
-    int asked = 0;
-    bool abort = false;
-    RequirePassword(archive, asked, abort);
-    if (abort)
-        throw EAbUserAbort();
-    auto stream = std::make_unique<TAbDfDecryptStream>(archive.DataStream, checkWord, archive.Password);
-    while (!stream->CheckHeader()) {
-        if (asked >= archive.PasswordRetries)
-            throw EAbZipInvalidPassword();
-        AskForPassword(archive, abort);
-        if (abort)
-            throw EAbUserAbort();
-        stream = std::make_unique<TAbDfDecryptStream>(archive.DataStream, checkWord, archive.Password);
-        ++asked;
-    }
+    std::unique_ptr<TAbDfDecryptStream> stream;
+    FindPassword(archive, [&](const std::string& password) {
+        stream = std::make_unique<TAbDfDecryptStream>(archive.DataStream, checkWord, password);
+        return stream->CheckHeader();
+    });
     return stream;
 }
 

@@ -40,7 +40,7 @@ TReduceFactor FactorOf(int factor) {
 }  // namespace
 
 void TAbUnzipHelper::UnreduceData() {
-    const TReduceFactor factor = FactorOf(Method - 1);
+    const TReduceFactor factor = FactorOf(Method - kZipMethodReducedFactor1 + 1);
     TFollowerSet sets[256];
     for (int last = 255; last >= 0; --last) {
         TFollowerSet& set = sets[last];

@@ -8,14 +8,11 @@ TAbUnzipHelper::TAbUnzipHelper(TStream* input, TAbZDecoder* decoder, TStream* de
     : source_(input), decoder_(decoder), destination_(destination) {}
 
 uint32_t TAbUnzipHelper::DecodeAll() {
-    // An unsupported method is refused before any password is asked for.
     const auto decodeMethod = DecoderOfMethod();
     output_.emplace(destination_, UncompressedSize, OnStepProgress);
     int64_t inputLeft = CompressedSize;
-    if (decoder_) {
-        decoder_->CheckEncryptionHeader();
+    if (decoder_)
         inputLeft -= kAbZipEncryptionHeaderSize;
-    }
     input_.emplace(source_, decoder_, inputLeft);
     try {
         (this->*decodeMethod)();
@@ -28,16 +25,21 @@ uint32_t TAbUnzipHelper::DecodeAll() {
     return output_->Checksum();
 }
 
+bool TAbUnzipHelper::Decodes(uint8_t method) {
+    return method == kZipMethodShrunk || (method >= kZipMethodReducedFactor1 && method <= kZipMethodReducedFactor4) ||
+           method == kZipMethodImploded;
+}
+
 TAbUnzipHelper::TDecodeMethod TAbUnzipHelper::DecoderOfMethod() const {
     switch (Method) {
-        case 1:
+        case kZipMethodShrunk:
             return &TAbUnzipHelper::UnshrinkData;
-        case 2:
-        case 3:
-        case 4:
-        case 5:
+        case kZipMethodReducedFactor1:
+        case kZipMethodReducedFactor1 + 1:
+        case kZipMethodReducedFactor1 + 2:
+        case kZipMethodReducedFactor4:
             return &TAbUnzipHelper::UnreduceData;
-        case 6:
+        case kZipMethodImploded:
             return &TAbUnzipHelper::ExplodeData;
         default:
             throw EAbZipInvalidMethod();

@@ -6,6 +6,7 @@
 #include "decompress/LegacyInput.h"
 #include "decompress/LegacyOutput.h"
 #include "platform/Stream.h"
+#include "zip/AbZipRecords.h"
 
 #include <cstdint>
 #include <optional>
@@ -14,11 +15,12 @@ namespace orvik {
 
 class TAbUnzipHelper {
 public:
-    // The input stands at the entry's data (its encryption header when a
-    // decoder is given). No stream and no decoder is owned.
+    // The input stands at the entry's data; with a decoder, right after the
+    // encryption header its password verified. No stream and no decoder is
+    // owned.
     TAbUnzipHelper(TStream* input, TAbZDecoder* decoder, TStream* destination);
 
-    uint8_t Method = 8;
+    uint8_t Method = kZipMethodDeflated;
     // Imploding: 1 for the 4 KiB and 2 for the 8 KiB dictionary.
     uint8_t DictionarySize = 0;
     // Imploding: 3 when a literal tree is present, else 2.
@@ -26,6 +28,9 @@ public:
     int64_t CompressedSize = 0;
     int64_t UncompressedSize = 0;
     TAbLegacyOutput::TProgressEvent OnStepProgress;
+
+    // True for the methods DecodeAll takes.
+    static bool Decodes(uint8_t method);
 
     // Decodes the whole entry; returns the CRC-32 of what was written.
     uint32_t DecodeAll();

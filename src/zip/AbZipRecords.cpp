@@ -43,15 +43,15 @@ void TAbExtraField::Assign(const std::vector<uint8_t>& bytes) {
 }
 
 TAbZipDictionarySize TAbZipFileHeader::ImplodeDictionarySize() const {
-    if (CompressionMethod() != 6)
+    if (CompressionMethod() != kZipMethodImploded)
         return TAbZipDictionarySize::dsNone;
-    return (GeneralPurposeBitFlag & 0x0002) != 0 ? TAbZipDictionarySize::ds8K : TAbZipDictionarySize::ds4K;
+    return (GeneralPurposeBitFlag & kZipFlagImplode8KDictionary) != 0 ? TAbZipDictionarySize::ds8K : TAbZipDictionarySize::ds4K;
 }
 
 uint8_t TAbZipFileHeader::ShannonFanoTreeCount() const {
-    if (CompressionMethod() != 6)
+    if (CompressionMethod() != kZipMethodImploded)
         return 0;
-    return (GeneralPurposeBitFlag & 0x0004) != 0 ? 3 : 2;
+    return (GeneralPurposeBitFlag & kZipFlagImplodeLiteralTree) != 0 ? 3 : 2;
 }
 
 void TAbZipFileHeader::ReadSharedFields(TStream& stream) {

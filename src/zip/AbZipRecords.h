@@ -16,9 +16,25 @@ constexpr uint32_t Ab_ZipEndCentralDirectorySignature = 0x06054B50;
 constexpr uint32_t Ab_ZipSpannedSetSignature = 0x08074B50;
 constexpr uint32_t Ab_ZipPossiblySpannedSignature = 0x30304B50;
 
-constexpr int32_t kLocalFileHeaderSize = 30;
-constexpr int32_t kDirectoryFileHeaderSize = 46;
 constexpr int32_t kEndRecordSize = 22;
+
+// Compression methods: the low byte of an entry's stored method.
+constexpr uint8_t kZipMethodStored = 0;
+constexpr uint8_t kZipMethodShrunk = 1;
+// Reducing with factors 1 to 4.
+constexpr uint8_t kZipMethodReducedFactor1 = 2;
+constexpr uint8_t kZipMethodReducedFactor4 = 5;
+constexpr uint8_t kZipMethodImploded = 6;
+constexpr uint8_t kZipMethodDeflated = 8;
+constexpr uint8_t kZipMethodDeflate64 = 9;
+
+// General-purpose flag bits.
+constexpr uint16_t kZipFlagEncrypted = 0x0001;
+// Imploding: the 8 KiB dictionary (else 4 KiB), and a literal tree.
+constexpr uint16_t kZipFlagImplode8KDictionary = 0x0002;
+constexpr uint16_t kZipFlagImplodeLiteralTree = 0x0004;
+// CRC and sizes follow the data; the local header holds zeros for them.
+constexpr uint16_t kZipFlagDataDescriptor = 0x0008;
 
 // The implode dictionary of an entry (ordinals as the legacy decoder takes them).
 enum class TAbZipDictionarySize : uint8_t { dsNone = 0, ds4K = 1, ds8K = 2 };
@@ -45,7 +61,7 @@ public:
     bool HasValidSignature() const { return Signature == ValidSignature; }
     // Low byte of the stored method.
     uint8_t CompressionMethod() const { return static_cast<uint8_t>(StoredMethod & 0xFF); }
-    bool IsEncrypted() const { return (GeneralPurposeBitFlag & 0x0001) != 0; }
+    bool IsEncrypted() const { return (GeneralPurposeBitFlag & kZipFlagEncrypted) != 0; }
     TAbZipDictionarySize ImplodeDictionarySize() const;
     uint8_t ShannonFanoTreeCount() const;
 

@@ -1,5 +1,6 @@
 #include "archive/AbUtils.h"
 
+#include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
 #include "platform/ScratchFolder.h"
 #include "platform/Text.h"
@@ -128,16 +129,6 @@ TEST(NextVolumeName, ReplacesTheExtension) {
         NextVolumeName(name, volume);
         EXPECT_EQ(expected, name);
     }
-}
-
-TEST(Crc32Short, StepsEveryByteWithoutStartOrInversion) {
-    const std::string text = "123456789";
-    uint32_t crc = 0xFFFFFFFF;
-    UpdateCrc32Short(crc, text.data(), static_cast<uint16_t>(text.size()));
-    EXPECT_EQ(0xCBF43926u, ~crc);
-    uint32_t untouched = 0x1234;
-    UpdateCrc32Short(untouched, text.data(), 0);
-    EXPECT_EQ(0x1234u, untouched);
 }
 
 class FileServices : public ::testing::Test {

@@ -92,32 +92,16 @@ TEST_F(Decryption, ShortHeaderIsAReadError) {
     EXPECT_THROW(stream.CheckHeader(), EReadError);
 }
 
-TEST_F(Decryption, DecoderAsksForPasswordsUntilOneVerifies) {
-    TAbZDecoder decoder("wrong", kTimeCheckWord, &source);
-    std::vector<std::string> offered;
-    decoder.OnNeedPassword = [&offered](std::string& password) {
-        offered.push_back(password);
-        password = offered.size() == 1 ? "" : "secret";
-    };
-    ASSERT_TRUE(decoder.CheckEncryptionHeader());
-    EXPECT_EQ(offered, (std::vector<std::string>{"wrong", ""}));
+TEST_F(Decryption, DecoderChecksEachPasswordAgainstTheSameHeader) {
+    TAbZDecoder decoder(kTimeCheckWord, &source);
+    EXPECT_FALSE(decoder.TryPassword("wrong"));
+    EXPECT_FALSE(decoder.TryPassword(""));
+    ASSERT_TRUE(decoder.TryPassword("secret"));
     EXPECT_EQ(source.Position(), 12);
     std::string data(kPlain.size(), '\0');
     source.ReadBuffer(data.data(), static_cast<int32_t>(data.size()));
     decoder.DecipherBlock(data.data(), static_cast<int32_t>(data.size()));
     EXPECT_EQ(data, kPlain);
-}
-
-TEST_F(Decryption, DecoderGivesUpAfterItsRetries) {
-    TAbZDecoder lone("wrong", kTimeCheckWord, &source);
-    EXPECT_THROW(lone.CheckEncryptionHeader(), EAbZipInvalidPassword);
-
-    TAbZDecoder asking("wrong", kTimeCheckWord, &source);
-    asking.PasswordRetries = 4;
-    int asked = 0;
-    asking.OnNeedPassword = [&asked](std::string&) { ++asked; };
-    EXPECT_THROW(asking.CheckEncryptionHeader(), EAbZipInvalidPassword);
-    EXPECT_EQ(asked, 3);
 }
 
 TEST(EncryptedLegacyData, IsDecryptedBlockByBlockAfterItsHeader) {
@@ -136,7 +120,8 @@ TEST(EncryptedLegacyData, IsDecryptedBlockByBlockAfterItsHeader) {
     TMemoryStream input;
     input.WriteBuffer(data.data(), static_cast<int32_t>(data.size()));
     input.SetPosition(0);
-    TAbZDecoder bound("pass", crc, &input);
+    TAbZDecoder bound(crc, &input);
+    ASSERT_TRUE(bound.TryPassword("pass"));
     TMemoryStream output;
     TAbUnzipHelper helper(&input, &bound, &output);
     helper.Method = 2;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace orvik::testing {
@@ -84,9 +85,7 @@ TEST_P(ExtractEncrypted, AsksUntilAPasswordVerifies) {
 TEST_P(ExtractEncrypted, GivesUpAfterThePasswordRetries) {
     Answer({});
     EXPECT_EQ(Extract(), "Cannot extract file - invalid password");
-    // Stored and deflated data count the first answer among the retries; the
-    // legacy decoder tries the archive's (empty) password first.
-    EXPECT_EQ(asked_, GetParam() == 2 ? 2 : 3);
+    EXPECT_EQ(asked_, 3);
 }
 
 TEST_P(ExtractEncrypted, WrongPasswordWithoutEventFails) {
@@ -95,6 +94,69 @@ TEST_P(ExtractEncrypted, WrongPasswordWithoutEventFails) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StoredDeflatedShrunk, ExtractEncrypted, ::testing::Values(0, 1, 2));
+
+// The one password rule, with a check that accepts only "right".
+TEST(FindPassword, AsksWithinTheRetriesAndStopsAtAnAbort) {
+    struct Case {
+        const char* what;
+        std::string password;                  // the archive's own
+        std::optional<std::vector<std::string>> answers;  // none: no event
+        std::string error;                     // empty: found
+        int asked;
+        int checked;
+    };
+    const Case cases[] = {
+        {"right at once", "right", std::vector<std::string>{}, "", 0, 1},
+        {"right on the second try", "wrong", std::vector<std::string>{"also wrong", "right"}, "", 2, 3},
+        {"asked for when the archive has none", "", std::vector<std::string>{"right"}, "", 1, 1},
+        {"no password and no event", "", std::nullopt, "Cannot extract file - invalid password", 0, 0},
+        {"wrong password and no event", "wrong", std::nullopt, "Cannot extract file - invalid password", 0, 1},
+        {"no answer when the archive has none", "", std::vector<std::string>{""}, "Cannot extract file - invalid password", 1, 0},
+        {"event aborts a retry", "wrong", std::vector<std::string>{""}, "Process aborted by user", 1, 1},
+        {"retries exhausted", "wrong", std::vector<std::string>{"a", "b", "c", "right"}, "Cannot extract file - invalid password", 3, 4},
+        {"retries exhausted, none at first", "", std::vector<std::string>{"a", "b", "c", "right"}, "Cannot extract file - invalid password", 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TExtractFixture fixture;
+        TAbZipArchive& archive = fixture.Open(ZipBuilder().Add(StoredEntry("x")));
+        archive.Password = c.password;
+        int asked = 0;
+        if (c.answers) {
+            archive.OnNeedPassword = [&asked, answers = *c.answers](std::string& password) {
+                password = answers.at(asked++);
+            };
+        }
+        int checked = 0;
+        std::string error;
+        try {
+            FindPassword(archive, [&checked](const std::string& password) {
+                ++checked;
+                return password == "right";
+            });
+            EXPECT_EQ(archive.Password, "right");
+        } catch (const Exception& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(checked, c.checked);
+    }
+}
+
+TEST(ExtractEncryptedData, UnsupportedMethodIsRefusedBeforeAskingForAPassword) {
+    TExtractFixture fixture;
+    EntrySpec entry = StoredEntry("tokenized");
+    entry.method = 7;
+    TAbZipArchive& archive = fixture.Open(ZipBuilder().Add(Encrypted(entry, "pw")));
+    int asked = 0;
+    archive.OnNeedPassword = [&asked](std::string& password) {
+        password = "pw";
+        ++asked;
+    };
+    EXPECT_THROW(ExtractEntryToFile(archive, fixture.Item(0), fixture.Output()), EAbZipInvalidMethod);
+    EXPECT_EQ(asked, 0);
+}
 
 TEST(ExtractEncryptedData, WithoutPasswordOrEventFailsBeforeReadingData) {
     TExtractFixture fixture;

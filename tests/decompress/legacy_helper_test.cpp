@@ -70,12 +70,9 @@ TEST_F(LegacyHelper, ArchiveEndingBeforeTheCompressedSizeIsAReadError) {
     EXPECT_EQ(output.Data().size(), 5000u);
 }
 
-TEST_F(LegacyHelper, RefusesOtherMethodsBeforeAskingForAPassword) {
-    TAbZDecoder asking("", 0, &input);
-    int asked = 0;
-    asking.OnNeedPassword = [&asked](std::string&) { ++asked; };
-    decoder = &asking;
+TEST_F(LegacyHelper, RefusesOtherMethods) {
     for (uint8_t method : {0, 7, 8, 9, 12}) {
+        EXPECT_FALSE(TAbUnzipHelper::Decodes(method)) << int(method);
         try {
             Decode(method, "some data here", 14, 10);
             ADD_FAILURE() << "decoded method " << int(method);
@@ -83,7 +80,6 @@ TEST_F(LegacyHelper, RefusesOtherMethodsBeforeAskingForAPassword) {
             EXPECT_EQ(e.Message(), u"Cannot extract file - unsupported compression method");
         }
     }
-    EXPECT_EQ(asked, 0);
 }
 
 }  // namespace

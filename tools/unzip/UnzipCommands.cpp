@@ -16,20 +16,20 @@ namespace {
 
 std::string MethodName(uint8_t method) {
     switch (method) {
-        case 0:
+        case kZipMethodStored:
             return "Stored";
-        case 1:
+        case kZipMethodShrunk:
             return "Shrunk";
-        case 2:
-        case 3:
-        case 4:
-        case 5:
-            return "Reduced" + std::to_string(method - 1);
-        case 6:
+        case kZipMethodReducedFactor1:
+        case kZipMethodReducedFactor1 + 1:
+        case kZipMethodReducedFactor1 + 2:
+        case kZipMethodReducedFactor4:
+            return "Reduced" + std::to_string(method - kZipMethodReducedFactor1 + 1);
+        case kZipMethodImploded:
             return "Imploded";
-        case 8:
+        case kZipMethodDeflated:
             return "Deflated";
-        case 9:
+        case kZipMethodDeflate64:
             return "Deflate64";
         default:
             return "Method" + std::to_string(method);
