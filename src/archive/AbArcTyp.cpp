@@ -1,3 +1,4 @@
+// The archive object's construction, events, state and load.
 #include "archive/AbArcTyp.h"
 
 #include "platform/FileSystem.h"
@@ -29,7 +30,6 @@ void TAbArchive::InitArchive(const std::u16string& archiveName) {
 TAbArchive::~TAbArchive() {
     if (!StreamOwned)
         ownedStream_.release();
-    delete LogStream;
 }
 
 void TAbArchive::ReplaceDataStream(std::unique_ptr<TStream> stream) {
@@ -75,12 +75,6 @@ void TAbArchive::ApproveItem(TAbArchiveItem* item, TAbItemOperation operation, b
         OnApproveItem(*this, item, operation, allow);
 }
 
-void TAbArchive::ApproveSave(bool& allow) {
-    allow = true;
-    if (OnApproveSave)
-        OnApproveSave(*this, allow);
-}
-
 void TAbArchive::NotifyLoaded() {
     if (OnLoaded)
         OnLoaded(*this);
@@ -89,11 +83,6 @@ void TAbArchive::NotifyLoaded() {
 void TAbArchive::NotifyStepProgress(uint8_t percent, bool& abort) {
     abort = false;
     NotifyItemProgress(ActiveItem, percent, abort);
-}
-
-void TAbArchive::NotifySaved() {
-    if (OnSaved)
-        OnSaved(*this);
 }
 
 void TAbArchive::UnpackProgressStep(uint8_t percent) {

@@ -1,5 +1,7 @@
 // The format-neutral archive object: loads the directory through its format
 // and extracts the items that match a mask list below a root folder.
+// Defined in two files: AbArcTyp.cpp (construction, events, state, load) and
+// AbArchiveUnpack.cpp (mask lists, output names, extraction of items).
 #pragma once
 
 #include "archive/AbArchiveItem.h"
@@ -22,15 +24,6 @@ enum class TAbArchiveState : uint8_t { stUnusable = 0, stReady = 1, stWorking = 
 // One-byte sets.
 enum TAbUnpackOption : uint8_t { uoMakeFolders = 1 << 0, uoKeepPaths = 1 << 1 };
 using TAbUnpackOptions = uint8_t;
-enum TAbAddOption : uint8_t {
-    aoDropDrive = 1 << 0,
-    aoDropPath = 1 << 1,
-    aoDropParentRefs = 1 << 2,
-    aoSearchSubfolders = 1 << 3,
-    aoRefreshExisting = 1 << 4,
-    aoReplaceExisting = 1 << 5,
-};
-using TAbAddOptions = uint8_t;
 
 enum class TAbItemOperation : uint8_t { ioAdd = 0, ioDelete = 1, ioExtract = 2, ioRefresh = 3, ioMove = 4, ioReplace = 5 };
 
@@ -43,7 +36,6 @@ using TAbArchiveItemProgressEvent = std::function<void(TAbArchive& sender, TAbAr
 using TAbArchiveItemConfirmEvent =
     std::function<void(TAbArchive& sender, TAbArchiveItem* item, TAbItemOperation operation, bool& allow)>;
 using TAbConfirmOverwriteEvent = std::function<void(std::u16string& name, bool& allow)>;
-using TAbArchiveConfirmEvent = std::function<void(TAbArchive& sender, bool& allow)>;
 using TAbArchiveEvent = std::function<void(TAbArchive& sender)>;
 using TAbRequestImageEvent = std::function<void(TAbArchive& sender, int32_t volume, bool& abort, std::u16string& volumeName)>;
 
@@ -70,10 +62,8 @@ public:
     virtual void NotifyItemProgress(TAbArchiveItem* item, uint8_t percent, bool& abort);
     virtual void ApproveOverwrite(std::u16string& name, bool& allow);
     virtual void ApproveItem(TAbArchiveItem* item, TAbItemOperation operation, bool& allow);
-    virtual void ApproveSave(bool& allow);
     virtual void NotifyLoaded();
     virtual void NotifyStepProgress(uint8_t percent, bool& abort);
-    virtual void NotifySaved();
     virtual int64_t GetSplitSize() const { return SplitSize; }
     virtual void SetSplitSize(int64_t value) { SplitSize = value; }
     virtual void Load();
@@ -98,35 +88,28 @@ public:
     TStream* DataStream = nullptr;
     TAbArchiveState State = TAbArchiveState::stReady;
     std::u16string ArchivePath;
-    bool SaveAfterChange = false;
     TAbArchiveItem* ActiveItem = nullptr;
-    bool DosNames = false;
     TAbUnpackOptions UnpackOptions = 0;
-    TStream* SourceStream = nullptr;
-    bool Modified = false;
-    int64_t SplitSize = 0;
     TAbArchiveList Items{true};
-    bool LogOn = false;
-    TStream* LogStream = nullptr;
     uint16_t OpenMode = 0;
     bool StreamOwned = false;
     TAbPadLock Guard;
     bool MultiVolume = false;
-    TAbAddOptions AddOptions = 0;
-    std::u16string ScratchFolder;
+
+    // Writing side, kept because the span stream reads the split size and
+    // reports its writing progress here; this reader never writes.
+    int64_t SplitSize = 0;
+    TAbArchiveProgressEvent OnSaveProgress;
 
     TAbArchiveItemFailureEvent OnItemFailure;
     TAbArchiveProgressEvent OnOverallProgress;
-    TAbArchiveProgressEvent OnSaveProgress;
     TAbArchiveItemProgressEvent OnItemProgress;
     TAbArchiveItemConfirmEvent OnApproveItem;
     TAbConfirmOverwriteEvent OnApproveOverwrite;
-    TAbArchiveConfirmEvent OnApproveSave;
     TAbArchiveEvent OnLoaded;
     // Set at creation to this archive's NotifyStepProgress.
     TAbProgressEvent OnStepProgress;
     TAbRequestImageEvent OnVolumeRequest;
-    TAbArchiveEvent OnSaved;
 
 protected:
     // For formats that open the stream themselves and own it.

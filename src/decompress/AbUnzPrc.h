@@ -1,5 +1,9 @@
 // Turning one zip entry into one file: the method is chosen by the entry,
 // encrypted data is decrypted, and the CRC-32 of what was decoded decides.
+// No file has this header's name; its routines live by concern:
+// ExtractEntry.cpp (the driver and the output file), StoredData.cpp,
+// InflateEntry.cpp and LegacyEntry.cpp (one group of methods each) and
+// Passwords.cpp (the password rule).
 #pragma once
 
 #include "decompress/UnzipHelper.h"

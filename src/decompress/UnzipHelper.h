@@ -1,5 +1,7 @@
 // Decoder of the three oldest zip methods: Shrinking (1), Reducing with
-// factors 1 to 4 (2 to 5) and Imploding (6).
+// factors 1 to 4 (2 to 5) and Imploding (6). Defined in four files:
+// UnzipHelper.cpp (method choice and the run), Unshrink.cpp, Unreduce.cpp and
+// Explode.cpp (one method each).
 #pragma once
 
 #include "decompress/AbZipCry.h"

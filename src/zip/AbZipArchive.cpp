@@ -37,7 +37,6 @@ TAbZipArchive::TAbZipArchive(TStream* stream, const std::u16string& archiveName)
 TAbZipArchive::~TAbZipArchive() = default;
 
 void TAbZipArchive::InitZip() {
-    AddOptions |= aoDropDrive;
     PasswordRetries = 3;
     SetSplitSize(0);
     CurrentDisk = 0xFFFF;

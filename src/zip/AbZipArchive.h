@@ -1,5 +1,7 @@
 // The zip archive: finds and reads the central directory into zip items and
-// hands extraction to the helpers its owner installs.
+// hands extraction to the helpers its owner installs. Defined in two files:
+// AbZipArchive.cpp (construction, extraction hooks, other disks and images)
+// and AbZipLoad.cpp (the load of the end record and the central directory).
 #pragma once
 
 #include "archive/AbArcTyp.h"

@@ -109,7 +109,6 @@ void TAbZipArchive::ReadCentralDirectory(int64_t endRecordPosition) {
     ReportLoadProgress(100);
     if (IsExecutable)
         StubSize = static_cast<uint32_t>(smallestOffset);
-    Modified = false;
 }
 
 // Percent of the entries the end record announces, carried in 8 bits (a

@@ -126,11 +126,4 @@ public:
     std::string ZipfileComment;
 };
 
-// CRC and sizes behind an entry's data; never read by this reader.
-struct TAbZipDataDescriptor {
-    uint32_t CRC32 = 0;
-    uint32_t CompressedSize = 0;
-    uint32_t UncompressedSize = 0;
-};
-
 }  // namespace orvik

@@ -317,12 +317,13 @@ TEST_F(ArchiveObject, StepProgressReachesTheItemProgressEvent) {
 TEST_F(ArchiveObject, UnassignedEventsLeaveTheFlags) {
     ListArchive archive({});
     bool abort = true, allow = false;
+    std::u16string name = u"x";
     archive.NotifyOverallProgress(5, abort);
     EXPECT_FALSE(abort);
     abort = true;
     archive.NotifySaveProgress(5, abort);
     EXPECT_FALSE(abort);
-    archive.ApproveSave(allow);
+    archive.ApproveOverwrite(name, allow);
     EXPECT_TRUE(allow);
     std::u16string volume;
     EXPECT_THROW(archive.RequestVolume(1, volume, abort), EAbSpanningNotSupported);

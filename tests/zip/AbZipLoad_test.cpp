@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 namespace orvik {
@@ -246,7 +247,6 @@ TEST_F(ZipLoad, ConstructorNeedsAFullPathAndAnExistingFile) {
     EXPECT_EQ(0xFFFF, fromStream.CurrentDisk);
     EXPECT_EQ(3, fromStream.PasswordRetries);
     EXPECT_EQ(0, fromStream.GetSplitSize());
-    EXPECT_NE(0, fromStream.AddOptions & aoDropDrive);
     EXPECT_FALSE(fromStream.StreamOwned);
 }
 
@@ -267,58 +267,71 @@ TEST_F(ZipLoad, TruncationAtEveryByteEndsInANamedError) {
     EXPECT_EQ(u"", MessageOfLoad(whole));
 }
 
-TEST_F(ZipLoad, DamagedRecordsEndInTheirErrors) {
-    ZipBuilder builder;
-    builder.Add(Entry("a.txt")).Add(Entry("b.txt"));
-    const Bytes good = builder.Build();
-    const size_t directory = builder.EndRecord().directoryOffset;
-    const size_t endRecord = good.size() - 22;
-
-    Bytes badCentral = good;
-    badCentral[directory + 46 + 5 + 2] = 'X';  // second header's signature
-    EXPECT_EQ(u"Invalid file - not a PKZip file", MessageOfLoad(badCentral));
-
-    Bytes noEnd = good;
-    noEnd[endRecord + 3] = 0x07;
-    EXPECT_EQ(u"Invalid file - not a PKZip file", MessageOfLoad(noEnd));
-
-    auto end = builder.EndRecord();
-    end.directoryOffset = static_cast<uint32_t>(good.size() + 100);
-    EXPECT_EQ(u"Invalid file - not a PKZip file", MessageOfLoad(builder.Build(end)));
-    end.directoryOffset = 0xFFFFFFF0u;
-    EXPECT_EQ(u"Invalid file - not a PKZip file", MessageOfLoad(builder.Build(end)));
-    end.directoryOffset = static_cast<uint32_t>(endRecord);  // empty directory
-    EXPECT_EQ(u"", MessageOfLoad(builder.Build(end)));
-
-    // Offsets counted from the archive instead of the file: the first
-    // header read is a local header.
-    ZipBuilder behindStub(Bytes(300, 'S'));
-    behindStub.Add(Entry("a.txt"));
-    end = behindStub.EndRecord();
-    end.directoryOffset -= 300;
-    EXPECT_NE(u"", MessageOfLoad(behindStub.Build(end)));
-}
-
-TEST_F(ZipLoad, LengthsRunningPastTheEnd) {
+// Two entries whose central header or end record is changed after writing.
+Bytes WithCentralHeader(const std::function<void(ziptest::CentralHeaderFields&)>& change) {
     ZipBuilder builder;
     builder.Add(Entry("a.txt"));
-    const auto header = builder.CentralHeaders()[0];
-    auto variant = [&](auto change) {
-        ZipBuilder b;
-        b.Add(Entry("a.txt"));
-        Bytes bytes = b.Build();
-        bytes.resize(b.EndRecord().directoryOffset);
-        auto central = header;
-        change(central);
-        ziptest::AppendCentralHeader(bytes, central);
-        auto end = b.EndRecord();
-        ziptest::AppendEndRecord(bytes, end);
-        return bytes;
+    Bytes bytes = builder.Build();
+    bytes.resize(builder.EndRecord().directoryOffset);
+    auto central = builder.CentralHeaders()[0];
+    change(central);
+    ziptest::AppendCentralHeader(bytes, central);
+    ziptest::AppendEndRecord(bytes, builder.EndRecord());
+    return bytes;
+}
+
+Bytes WithEndRecord(const std::function<void(ziptest::EndRecordFields&, size_t size)>& change, size_t stub = 0) {
+    ZipBuilder builder(Bytes(stub, 'S'));
+    builder.Add(Entry("a.txt")).Add(Entry("b.txt"));
+    const size_t size = builder.Build().size();
+    auto end = builder.EndRecord();
+    change(end, size);
+    return builder.Build(end);
+}
+
+TEST_F(ZipLoad, HostileRecordsEndInTheirErrors) {
+    const std::u16string notZip = u"Invalid file - not a PKZip file";
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        std::u16string message;  // empty: the load succeeds
     };
-    EXPECT_EQ(u"Stream read error", MessageOfLoad(variant([](auto& h) { h.extraLength = 60000; })));
-    // Names and comments are read tolerantly: the item stays, the load ends.
-    EXPECT_EQ(u"", MessageOfLoad(variant([](auto& h) { h.commentLength = 60000; })));
-    EXPECT_EQ(u"", MessageOfLoad(variant([](auto& h) { h.nameLength = 65535; })));
+    const Case cases[] = {
+        {"second central header's signature damaged",
+         [] {
+             ZipBuilder builder;
+             builder.Add(Entry("a.txt")).Add(Entry("b.txt"));
+             Bytes bytes = builder.Build();
+             bytes[builder.EndRecord().directoryOffset + 46 + 5 + 2] = 'X';
+             return bytes;
+         }(),
+         notZip},
+        {"end record's signature damaged",
+         [] {
+             Bytes bytes = WithEndRecord([](auto&, size_t) {});
+             bytes[bytes.size() - 22 + 3] = 0x07;
+             return bytes;
+         }(),
+         notZip},
+        {"directory offset beyond the file",
+         WithEndRecord([](auto& end, size_t size) { end.directoryOffset = static_cast<uint32_t>(size + 100); }), notZip},
+        {"directory offset near 4 GiB", WithEndRecord([](auto& end, size_t) { end.directoryOffset = 0xFFFFFFF0u; }),
+         notZip},
+        {"directory offset at the end record: no entries",
+         WithEndRecord([](auto& end, size_t size) { end.directoryOffset = static_cast<uint32_t>(size - 22); }), u""},
+        // The first header read is a local header, whose lengths run on.
+        {"offsets counted from the archive, not the file",
+         WithEndRecord([](auto& end, size_t) { end.directoryOffset -= 300; }, 300), u"Stream read error"},
+        {"extra field running past the end", WithCentralHeader([](auto& h) { h.extraLength = 60000; }),
+         u"Stream read error"},
+        // Names and comments are read tolerantly: the item stays, the load ends.
+        {"comment running past the end", WithCentralHeader([](auto& h) { h.commentLength = 60000; }), u""},
+        {"name running past the end", WithCentralHeader([](auto& h) { h.nameLength = 65535; }), u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ToUtf8(c.message), ToUtf8(MessageOfLoad(c.bytes)));
+    }
 }
 
 TEST_F(ZipLoad, LargeExtraFieldsChangeNothing) {
