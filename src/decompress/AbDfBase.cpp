@@ -1,5 +1,7 @@
 #include "decompress/AbDfBase.h"
 
+#include "decompress/CpuFeatures.h"
+
 #include <cstring>
 
 #if defined(__x86_64__)
@@ -109,7 +111,6 @@ ORVIK_CLMUL_TARGET uint32_t FoldWithClmul(uint32_t crc, const uint8_t* p, size_t
     return static_cast<uint32_t>(_mm_extract_epi32(_mm_xor_si128(x1, x0), 1));
 }
 
-const bool kHaveClmul = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
 #endif
 
 }  // namespace
@@ -126,7 +127,7 @@ void UpdateCrc32(uint32_t& crc, const void* buffer, int32_t count) {
     const auto* p = static_cast<const uint8_t*>(buffer);
     uint32_t value = crc;
 #ifdef ORVIK_CRC32_CLMUL
-    if (kHaveClmul && count >= 64) {
+    if (count >= 64 && HasCpuFeature(TCpuFeature::cfClmul)) {
         const int32_t folded = count & ~15;
         value = FoldWithClmul(value, p, static_cast<size_t>(folded));
         p += folded;

@@ -5,6 +5,7 @@
 #include "decompress/AbDfHufD.h"
 #include "decompress/AbDfOutW.h"
 #include "decompress/AbDfStrm.h"
+#include "decompress/CpuFeatures.h"
 
 #include <algorithm>
 #include <exception>
@@ -20,14 +21,6 @@ using namespace AbDfEntry;
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define ORVIK_INFLATE_BMI2 __attribute__((target("bmi,bmi2")))
-
-bool HaveBmi2() {
-    static const bool have = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("bmi2") != 0;
-    }();
-    return have;
-}
 #endif
 
 constexpr int32_t kStoredPieceSize = 16384;
@@ -202,7 +195,7 @@ void TAbDfInflater::DecodeSymbols(const TAbDfDecodeHuffmanTree& litLenTree,
 template <bool kDeflate64>
 bool TAbDfInflater::DecodeFastRun(TAbDfDecodeView litLen, TAbDfDecodeView distances) {
 #ifdef ORVIK_INFLATE_BMI2
-    if (HaveBmi2())
+    if (HasCpuFeature(TCpuFeature::cfBmi2))
         return DecodeFastRunBmi2<kDeflate64>(litLen, distances);
 #endif
     return DecodeRun<kDeflate64, false>(litLen, distances);

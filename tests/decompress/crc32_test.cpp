@@ -1,5 +1,6 @@
 // CRC-32 of the zip format and the inflate options record.
 #include "decompress/AbDfBase.h"
+#include "support/cpu_paths.h"
 #include "support/sample_data.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,9 @@ TEST(Crc32, NoBytesLeaveTheRegisterAlone) {
     EXPECT_EQ(~empty, 0u);
 }
 
-TEST(Crc32, BulkUpdateEqualsTheByteStep) {
+class Crc32Bulk : public testing::TOnBothCpuPaths {};
+
+TEST_P(Crc32Bulk, EqualsTheByteStep) {
     // Every length and alignment around the 16-byte steps, split anywhere.
     const std::string data = testing::MakeSample(testing::TSampleKind::skIncompressible, 4096, 9);
     for (size_t from = 0; from < 17; ++from) {
@@ -52,6 +55,8 @@ TEST(Crc32, BulkUpdateEqualsTheByteStep) {
     EXPECT_EQ(whole, split);
     EXPECT_EQ(whole, ByteByByte(0xFFFFFFFF, data, 0, data.size()));
 }
+
+ORVIK_ON_BOTH_CPU_PATHS(Crc32Bulk);
 
 TEST(DeflateHelper, DefaultsAndCopy) {
     TAbDeflateHelper helper;

@@ -3,12 +3,15 @@
 #include "decompress/AbDfBase.h"
 #include "decompress/AbDfDec.h"
 #include "platform/Text.h"
+#include "support/cpu_paths.h"
 #include "support/deflate_writer.h"
 
 #include <gtest/gtest.h>
 
 namespace orvik {
 namespace {
+
+class InflateBlocks : public testing::TOnBothCpuPaths {};
 
 using testing::Crc32Of;
 using testing::InflateString;
@@ -58,13 +61,13 @@ TDeflateWriter& SendLengths(TDeflateWriter& writer, const std::vector<int>& leng
     return writer;
 }
 
-TEST(InflateBlocks, EmptyFinalStoredBlockGivesNothingAndCrcZero) {
+TEST_P(InflateBlocks, EmptyFinalStoredBlockGivesNothingAndCrcZero) {
     const auto result = InflateString(TDeflateWriter().Stored(true, "").Bytes());
     EXPECT_EQ(result.output, "");
     EXPECT_EQ(result.crc, 0u);
 }
 
-TEST(InflateBlocks, StoredBlocksFollowingOtherBlocks) {
+TEST_P(InflateBlocks, StoredBlocksFollowingOtherBlocks) {
     TDeflateWriter writer;
     writer.Header(false, 1).FixedSymbol('x').FixedSymbol(256);
     writer.Stored(false, "hello ");
@@ -77,25 +80,25 @@ TEST(InflateBlocks, StoredBlocksFollowingOtherBlocks) {
     EXPECT_EQ(result.crc, Crc32Of(expected));
 }
 
-TEST(InflateBlocks, StoredLengthMustMatchItsComplement) {
+TEST_P(InflateBlocks, StoredLengthMustMatchItsComplement) {
     std::string stream = TDeflateWriter().Stored(true, "abc").Bytes();
     stream[3] ^= 1;  // NLEN
     EXPECT_EQ(InflateError(stream),
               Wrapped(u"invalid stored block (length and NOT length do not match) [InflateStoredBlock]"));
 }
 
-TEST(InflateBlocks, BlockTypeThreeIsRejected) {
+TEST_P(InflateBlocks, BlockTypeThreeIsRejected) {
     EXPECT_EQ(InflateError(TDeflateWriter().Header(true, 3).Bytes()),
               Wrapped(u"starting new block, but invalid block type [Inflate]"));
 }
 
-TEST(InflateBlocks, LongestMatchAtDistanceOneRepeatsOneByte) {
+TEST_P(InflateBlocks, LongestMatchAtDistanceOneRepeatsOneByte) {
     TDeflateWriter writer;
     writer.Header(true, 1).FixedSymbol('z').FixedLength(258).FixedDistance(1).FixedSymbol(256);
     EXPECT_EQ(InflateString(writer.Bytes()).output, std::string(259, 'z'));
 }
 
-TEST(InflateBlocks, OverlappingMatchesRepeatTheirPattern) {
+TEST_P(InflateBlocks, OverlappingMatchesRepeatTheirPattern) {
     // Every distance from 1 to 20 against lengths around the 16-byte copy
     // steps, after a pattern of distinct bytes.
     for (int distance = 1; distance <= 20; ++distance) {
@@ -116,7 +119,7 @@ TEST(InflateBlocks, OverlappingMatchesRepeatTheirPattern) {
     }
 }
 
-TEST(InflateBlocks, MatchesReachIntoEarlierBlocks) {
+TEST_P(InflateBlocks, MatchesReachIntoEarlierBlocks) {
     TDeflateWriter writer;
     writer.Stored(false, "0123456789");
     writer.Header(false, 1).FixedLength(5).FixedDistance(10).FixedSymbol(256);
@@ -124,14 +127,14 @@ TEST(InflateBlocks, MatchesReachIntoEarlierBlocks) {
     EXPECT_EQ(InflateString(writer.Bytes()).output, "0123456789012343456");
 }
 
-TEST(InflateBlocks, DistanceBeyondTheOutputSoFarIsRejected) {
+TEST_P(InflateBlocks, DistanceBeyondTheOutputSoFarIsRejected) {
     TDeflateWriter writer;
     writer.Header(true, 1).FixedSymbol('a').FixedSymbol('b').FixedLength(3).FixedDistance(3).FixedSymbol(256);
     EXPECT_EQ(InflateError(writer.Bytes()),
               Wrapped(u"distance reaches back before the start of the output [DecodeData]"));
 }
 
-TEST(InflateBlocks, FixedLengthSymbolsAbove285AreRejected) {
+TEST_P(InflateBlocks, FixedLengthSymbolsAbove285AreRejected) {
     for (int symbol : {286, 287}) {
         TDeflateWriter writer;
         writer.Header(true, 1).FixedSymbol(symbol).Bits(0, 16);
@@ -140,7 +143,7 @@ TEST(InflateBlocks, FixedLengthSymbolsAbove285AreRejected) {
     }
 }
 
-TEST(InflateBlocks, Symbol285IsLength258InDeflateAndTakes16BitsInDeflate64) {
+TEST_P(InflateBlocks, Symbol285IsLength258InDeflateAndTakes16BitsInDeflate64) {
     // 'a', then symbol 285 with distance 1, then end of block. In Deflate64
     // the symbol is followed by 16 extra bits (here 65535: length 65538).
     TDeflateWriter plain;
@@ -159,7 +162,7 @@ TEST(InflateBlocks, Symbol285IsLength258InDeflateAndTakes16BitsInDeflate64) {
     EXPECT_EQ(result.crc, Crc32Of(expected));
 }
 
-TEST(InflateBlocks, DistanceCodes30And31OnlyInDeflate64) {
+TEST_P(InflateBlocks, DistanceCodes30And31OnlyInDeflate64) {
     // 70000 literal bytes through stored blocks, then matches at distances
     // that only the Deflate64 codes reach.
     std::string history;
@@ -177,7 +180,7 @@ TEST(InflateBlocks, DistanceCodes30And31OnlyInDeflate64) {
     }
 }
 
-TEST(InflateBlocks, DynamicBlockDecodes) {
+TEST_P(InflateBlocks, DynamicBlockDecodes) {
     // Literal/length lengths: 'A' and 'B' 2 bits, 256 and 257 2 bits;
     // one distance code of length 1 (symbol 0, distance 1).
     TDeflateWriter writer;
@@ -195,7 +198,7 @@ TEST(InflateBlocks, DynamicBlockDecodes) {
     EXPECT_EQ(InflateString(writer.Bytes()).output, "ABBBB");
 }
 
-TEST(InflateBlocks, DynamicCountsAreChecked) {
+TEST_P(InflateBlocks, DynamicCountsAreChecked) {
     TDeflateWriter tooManyLiterals;
     DynamicHeader(tooManyLiterals, true, {287, 1});
     FlatCodeLengthCode(tooManyLiterals);
@@ -217,7 +220,7 @@ TEST(InflateBlocks, DynamicCountsAreChecked) {
     EXPECT_EQ(InflateString(writer.Bytes(), true).output, "C");
 }
 
-TEST(InflateBlocks, CodeLengthRepeatsAreChecked) {
+TEST_P(InflateBlocks, CodeLengthRepeatsAreChecked) {
     // 16 as the first code length: nothing to repeat.
     TDeflateWriter first;
     DynamicHeader(first, true, {257, 1});
@@ -236,7 +239,7 @@ TEST(InflateBlocks, CodeLengthRepeatsAreChecked) {
               Wrapped(u"repeat code 16 runs past the end of the code lengths {ReadLitDistCodeLengths}"));
 }
 
-TEST(InflateBlocks, ZeroRunPastTheEndEndsTheLengths) {
+TEST_P(InflateBlocks, ZeroRunPastTheEndEndsTheLengths) {
     // 'Q' and 256 get length 1, then one run of 138 zeros covers the rest
     // (more than remain) including the single distance length.
     TDeflateWriter writer;
@@ -249,7 +252,7 @@ TEST(InflateBlocks, ZeroRunPastTheEndEndsTheLengths) {
     EXPECT_EQ(InflateString(writer.Bytes()).output, "QQ");
 }
 
-TEST(InflateBlocks, CodeLengthCodeWithoutCodesIsRejected) {
+TEST_P(InflateBlocks, CodeLengthCodeWithoutCodesIsRejected) {
     TDeflateWriter writer;
     DynamicHeader(writer, true, {257, 1});
     writer.Bits(0, 4).Bits(0, 12);
@@ -257,7 +260,7 @@ TEST(InflateBlocks, CodeLengthCodeWithoutCodesIsRejected) {
               Wrapped(u"decoded a symbol not between 0 and 18 {ReadLitDistCodeLengths}"));
 }
 
-TEST(InflateBlocks, LengthWithoutDistanceCodesIsRejected) {
+TEST_P(InflateBlocks, LengthWithoutDistanceCodesIsRejected) {
     // Literal/length tree: 'x' and 256 and 257 with 2-bit codes; the one
     // distance length is 0. Incomplete literal codes hit an empty slot.
     for (bool deflate64 : {false, true}) {
@@ -284,7 +287,7 @@ TEST(InflateBlocks, LengthWithoutDistanceCodesIsRejected) {
     }
 }
 
-TEST(InflateBlocks, InputEndingEarlyNamesTheReadingStep) {
+TEST_P(InflateBlocks, InputEndingEarlyNamesTheReadingStep) {
     struct TCase {
         std::string stream;
         std::u16string routine;
@@ -311,7 +314,7 @@ TEST(InflateBlocks, InputEndingEarlyNamesTheReadingStep) {
               Wrapped(u"no more compressed data in stream [TAbDfInBitStream.ReadBits]"));
 }
 
-TEST(InflateBlocks, OutputLongerThanTheWindowArrivesInOrder) {
+TEST_P(InflateBlocks, OutputLongerThanTheWindowArrivesInOrder) {
     // 600 KiB of a slowly changing pattern in fixed blocks: literals and
     // far matches, written through many slides.
     TDeflateWriter writer;
@@ -338,6 +341,8 @@ TEST(InflateBlocks, OutputLongerThanTheWindowArrivesInOrder) {
     EXPECT_TRUE(result.output == expected);
     EXPECT_EQ(result.crc, Crc32Of(expected));
 }
+
+ORVIK_ON_BOTH_CPU_PATHS(InflateBlocks);
 
 }  // namespace
 }  // namespace orvik

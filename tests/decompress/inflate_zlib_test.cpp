@@ -4,6 +4,7 @@
 #include "decompress/AbDfBase.h"
 #include "decompress/AbDfDec.h"
 #include "platform/Stream.h"
+#include "support/cpu_paths.h"
 #include "support/deflate_writer.h"
 #include "support/sample_data.h"
 
@@ -15,6 +16,8 @@
 
 namespace orvik {
 namespace {
+
+class InflateZlib : public testing::TOnBothCpuPaths {};
 
 using testing::Crc32Of;
 using testing::InflateString;
@@ -60,7 +63,7 @@ private:
 const TSampleKind kKinds[] = {TSampleKind::skText, TSampleKind::skExecutable, TSampleKind::skRepetitive,
                               TSampleKind::skIncompressible};
 
-TEST(InflateZlib, EveryLevelAndStrategyRoundTrips) {
+TEST_P(InflateZlib, EveryLevelAndStrategyRoundTrips) {
     for (TSampleKind kind : kKinds) {
         const std::string data = MakeSample(kind, 300 * 1024, 7);
         for (int level : {0, 1, 6, 9}) {
@@ -74,7 +77,7 @@ TEST(InflateZlib, EveryLevelAndStrategyRoundTrips) {
     }
 }
 
-TEST(InflateZlib, SeveralMegabytesWithFlushPoints) {
+TEST_P(InflateZlib, SeveralMegabytesWithFlushPoints) {
     std::string data;
     for (TSampleKind kind : kKinds)
         data += MakeSample(kind, 1024 * 1024, 3);
@@ -85,7 +88,7 @@ TEST(InflateZlib, SeveralMegabytesWithFlushPoints) {
     }
 }
 
-TEST(InflateZlib, ShortReadsGiveTheSameOutputAndStopAfterTheStream) {
+TEST_P(InflateZlib, ShortReadsGiveTheSameOutputAndStopAfterTheStream) {
     const std::string data = MakeSample(TSampleKind::skText, 200 * 1024, 5);
     for (int level : {0, 6}) {
         const std::string compressed = ZlibDeflate(data, level, Z_DEFAULT_STRATEGY);
@@ -101,7 +104,7 @@ TEST(InflateZlib, ShortReadsGiveTheSameOutputAndStopAfterTheStream) {
     }
 }
 
-TEST(InflateZlib, SourceStandsAfterTheStreamAtEveryLength) {
+TEST_P(InflateZlib, SourceStandsAfterTheStreamAtEveryLength) {
     // Streams of many lengths (every remainder modulo the word and buffer
     // sizes) followed by other data.
     for (size_t size = 0; size < 40000; size += 997) {
@@ -118,7 +121,7 @@ TEST(InflateZlib, SourceStandsAfterTheStreamAtEveryLength) {
     }
 }
 
-TEST(InflateZlib, DamagedStreamsFailCleanly) {
+TEST_P(InflateZlib, DamagedStreamsFailCleanly) {
     const std::string data = MakeSample(TSampleKind::skText, 20000, 11) + MakeSample(TSampleKind::skRepetitive, 20000);
     const std::string compressed = ZlibDeflate(data, 6, Z_DEFAULT_STRATEGY);
     uint32_t seed = 12345;
@@ -145,9 +148,11 @@ TEST(InflateZlib, DamagedStreamsFailCleanly) {
     EXPECT_GT(failures, 1000);
 }
 
+ORVIK_ON_BOTH_CPU_PATHS(InflateZlib);
+
 #else
 
-TEST(InflateZlib, NeedsZlib) { GTEST_SKIP() << "zlib not found"; }
+TEST(InflateZlibMissing, NeedsZlib) { GTEST_SKIP() << "zlib not found"; }
 
 #endif
 
