@@ -103,6 +103,45 @@ def archive():
     return out.getvalue()
 
 
+def split_set(part_size=160):
+    """Stored and deflated entries written into parts of at most part_size
+    bytes (entries cross parts), the directory and end record on the last
+    part; packed as the split-set target reads its input."""
+    parts, current = [], bytearray(b"PK\x07\x08")
+    central = bytearray()
+    entries = [("a.txt", TEXT[:300], 0), ("b.txt", TEXT, 8), ("c.txt", TEXT[:50], 0)]
+
+    def put(data):
+        nonlocal current
+        for byte in data:
+            if len(current) == part_size:
+                parts.append(bytes(current))
+                current = bytearray()
+            current.append(byte)
+
+    for name, content, method in entries:
+        packed = deflate(content) if method else content
+        crc = zlib.crc32(content)
+        if len(current) + 30 + len(name) > part_size:  # a header stays in one part
+            parts.append(bytes(current))
+            current = bytearray()
+        disk, offset = len(parts), len(current)
+        local = struct.pack("<IHHHHHIIIHH", 0x04034B50, 20, 0, method, 0, 0, crc, len(packed), len(content),
+                            len(name), 0) + name.encode()
+        put(local + packed)
+        central += struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, 20, 20, 0, method, 0, 0, crc, len(packed),
+                               len(content), len(name), 0, 0, disk, 0, 0, offset) + name.encode()
+    parts.append(bytes(current))
+    last = len(parts)
+    end = struct.pack("<IHHHHIIH", 0x06054B50, last, last, len(entries), len(entries), len(central),
+                      0, 0)
+    parts.append(bytes(central) + end)
+    packed = bytes([len(parts) - 1])
+    for part in parts:
+        packed += struct.pack("<H", len(part)) + part
+    return packed
+
+
 def main(root):
     seeds = {
         "fuzz_inflate": [b"\x00" + deflate(TEXT), b"\x01" + deflate(TEXT), b"\x00\x03\x00"],
@@ -111,6 +150,7 @@ def main(root):
         "fuzz_unreduce": [header(len(TEXT)) + reduced(TEXT[:120]) + bytes([f]) for f in range(4)],
         "fuzz_explode": [header(200, 3) + imploded(TEXT[:120])],
         "fuzz_archive": [archive()],
+        "fuzz_split_set": [split_set(), split_set(400)],
     }
     for target, inputs in seeds.items():
         folder = os.path.join(root, target)

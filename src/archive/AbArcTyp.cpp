@@ -33,11 +33,18 @@ TAbArchive::~TAbArchive() {
 }
 
 void TAbArchive::ReplaceDataStream(std::unique_ptr<TStream> stream) {
-    if (!StreamOwned)
-        ownedStream_.release();
+    CloseDataStream();
     DataStream = stream.get();
     ownedStream_ = std::move(stream);
     StreamOwned = true;
+}
+
+void TAbArchive::CloseDataStream() {
+    if (StreamOwned)
+        ownedStream_.reset();
+    else
+        ownedStream_.release();
+    DataStream = nullptr;
 }
 
 void TAbArchive::NotifyItemFailure(TAbArchiveItem* item, TAbItemOperation operation, TAbFailureKind kind, int32_t errorNumber) {

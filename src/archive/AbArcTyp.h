@@ -116,6 +116,8 @@ protected:
     TAbArchive(const std::u16string& archiveName, std::unique_ptr<TStream> ownedStream);
     // The archive reads from (and owns) another stream from now on.
     void ReplaceDataStream(std::unique_ptr<TStream> stream);
+    // Frees the stream when owned; DataStream is null until the next one.
+    void CloseDataStream();
     void EnsureUsable() const;
     void BeginWork();
     void EndWork();

@@ -41,19 +41,26 @@ void TAbSpanStream::SetPassThrough(bool value) {
     passThrough_ = value;
 }
 
+void TAbSpanStream::SetImageNumbers(uint32_t current, uint32_t last) {
+    spanNumber_ = current;
+    lastSpanNumber_ = last;
+}
+
 int32_t TAbSpanStream::Read(void* buffer, int32_t count) {
     if (passThrough_ && imageFile_ && spanMode_ == TAbSpanMode::smReading)
         return readAhead_.Read(buffer, count);
     if (!passThrough_ && count > 0 && imageFile_ && imageFile_->Position() == imageFile_->Size()) {
-        if (!OnRequestImage)
+        if (!OnRequestImage || spanNumber_ >= lastSpanNumber_)
             return 0;
-        imageFile_.reset();
         MoveToImage(spanNumber_ + 1);
     }
     return imageFile_ ? imageFile_->Read(buffer, count) : 0;
 }
 
 void TAbSpanStream::MoveToImage(uint32_t spanNumber) {
+    // The old image is closed first: on Windows a removable drive's file,
+    // opened without sharing, could not be opened again while it is.
+    imageFile_.reset();
     spanNumber_ = spanNumber;
     const int32_t requested = static_cast<int32_t>(spanNumber_) + (mediaType_ == TAbMediaType::mtRemoveable ? 1 : 0);
     OnRequestImage(*this, requested, cancelled_, imageName_);
@@ -115,18 +122,22 @@ int64_t TAbSpanStream::SeekPassThrough(int64_t offset, TSeekOrigin origin) {
 }
 
 // Moves image by image towards the target: past the end into the following
-// images, before the start into the preceding ones.
+// images, before the start into the preceding ones. The walk ends at the
+// first and the last image of the set, where the target is clamped.
 int64_t TAbSpanStream::SeekOutsideImage(int64_t target, int64_t imageSize) {
     if (!OnRequestImage)
         return imageFile_->Position();
-    if (target > imageSize) {
+    while (target > imageSize && spanNumber_ < lastSpanNumber_) {
+        target -= imageSize;
         MoveToImage(spanNumber_ + 1);
-        return Seek(target - imageSize, TSeekOrigin::soBeginning);
+        imageSize = imageFile_->Size();
     }
-    if (spanNumber_ == 0)
-        return imageFile_->Seek(0, TSeekOrigin::soBeginning);
-    MoveToImage(spanNumber_ - 1);
-    return Seek(imageFile_->Size() + target, TSeekOrigin::soBeginning);
+    while (target < 0 && spanNumber_ > 0) {
+        MoveToImage(spanNumber_ - 1);
+        imageSize = imageFile_->Size();
+        target += imageSize;
+    }
+    return imageFile_->Seek(std::clamp<int64_t>(target, 0, imageSize), TSeekOrigin::soBeginning);
 }
 
 }  // namespace orvik

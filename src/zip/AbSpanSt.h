@@ -41,6 +41,12 @@ public:
     void SetPassThrough(bool value);
     // True once the stream moved to another image by itself while reading.
     bool InCharge() const { return inCharge_; }
+    // The number of the image open now and of the set's last image: the
+    // stream numbers the images it moves to from the first, and never moves
+    // past the last (nor before image 0).
+    void SetImageNumbers(uint32_t current, uint32_t last);
+    // False once a move to another image failed: nothing is open.
+    bool HasImage() const { return imageFile_ != nullptr; }
     TAbSpanMode SpanMode() const { return spanMode_; }
     TAbMediaType MediaType() const { return mediaType_; }
     uint32_t SpanNumber() const { return spanNumber_; }
@@ -61,6 +67,8 @@ private:
     TAbMediaType mediaType_;
     int64_t threshold_;
     uint32_t spanNumber_ = 0;
+    // Disk numbers are 16-bit: no set has more images.
+    uint32_t lastSpanNumber_ = 0xFFFF;
     std::u16string imageName_;
     bool cancelled_ = false;
     int64_t bytesWritten_ = 0;

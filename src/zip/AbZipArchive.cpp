@@ -95,35 +95,45 @@ void TAbZipArchive::RequestVolume(int32_t imageNumber, std::u16string& imageName
         OnVolumeRequest(*this, imageNumber, abort, imageName);
     } else if (AutoGen) {
         imageName = ImageNameOfDisk(static_cast<uint16_t>(imageNumber));
-        if (!FileExists(imageName)) {
-            const size_t dot = ArchivePath.find_last_of(u".\\:");
-            const bool hasExtension = dot != std::u16string::npos && ArchivePath[dot] == u'.';
-            imageName = ArchivePath.substr(0, hasExtension ? dot : ArchivePath.size()) + u".ZIP";
-        }
     } else {
         abort = !AskOkCancel(Format(ArchiveMessageText(AbImageNumRequest), {imageNumber}), AbImageRequest);
     }
 }
 
 std::u16string TAbZipArchive::ImageNameOfDisk(uint16_t diskNumber) {
+    if (diskNumber == Footer.DiskNumber && !lastPartName_.empty())
+        return lastPartName_;
     std::u16string name = ArchivePath;
     NextVolumeName(name, diskNumber);
-    return name;
+    // Info-ZIP names the parts of "SET.ZIP" "SET.z01", ...: on a file system
+    // that tells case apart, the extension's letter may be in either.
+    const size_t letter = name.size() - 3;
+    if (FileExists(name) || name[letter - 1] != u'.')
+        return name;
+    std::u16string other = name;
+    other[letter] = other[letter] >= u'a' && other[letter] <= u'z' ? other[letter] - 32
+                    : other[letter] >= u'A' && other[letter] <= u'Z' ? other[letter] + 32
+                                                                        : other[letter];
+    return FileExists(other) ? other : name;
 }
 
 TAbMediaType TAbZipArchive::ArchiveMediaType() const {
     return DriveIsRemovable ? TAbMediaType::mtRemoveable : TAbMediaType::mtLocal;
 }
 
-std::unique_ptr<TAbSpanStream> TAbZipArchive::OpenImage(const std::u16string& name, TAbMediaType mediaType) {
+std::unique_ptr<TAbSpanStream> TAbZipArchive::OpenImage(const std::u16string& name, TAbMediaType mediaType,
+                                                        uint16_t diskNumber) {
     auto stream = std::make_unique<TAbSpanStream>(name, GetSplitSize(), mediaType, fmOpenRead);
     AttachSpanStream(stream.get());
+    stream->SetImageNumbers(diskNumber, Footer.DiskNumber);
     return stream;
 }
 
 void TAbZipArchive::ReplaceStream(std::unique_ptr<TAbSpanStream> stream) { ReplaceDataStream(std::move(stream)); }
 
 void TAbZipArchive::OpenDiskImage(uint16_t diskNumber) {
+    if (diskNumber > Footer.DiskNumber)
+        throw EAbZipInvalid();
     std::u16string name = ArchivePath;
     if (DriveIsRemovable) {
         if (!RequestNthDisk(static_cast<uint16_t>(diskNumber + 1)))
@@ -138,7 +148,8 @@ void TAbZipArchive::OpenDiskImage(uint16_t diskNumber) {
         if (!FileExists(name))
             throw EAbFileNotFound();
     }
-    ReplaceStream(OpenImage(name, ArchiveMediaType()));
+    CloseDataStream();
+    ReplaceStream(OpenImage(name, ArchiveMediaType(), diskNumber));
     CurrentDisk = diskNumber;
 }
 

@@ -50,8 +50,9 @@ public:
     virtual bool RequestNthDisk(uint16_t diskNumber);
 
     // Replaces the archive stream by a span stream over the image of disk
-    // `diskNumber` (from 0); EAbUserAbort when the request is cancelled,
-    // EAbFileNotFound when a generated image name does not exist.
+    // `diskNumber` (from 0), closing the old one first; EAbUserAbort when the
+    // request is cancelled, EAbFileNotFound when a generated image name does
+    // not exist, EAbZipInvalid for a disk after the set's last.
     void OpenDiskImage(uint16_t diskNumber);
 
     TAbZipItem* ZipItemAt(int index) const { return static_cast<TAbZipItem*>(Items.ItemAt(index)); }
@@ -78,16 +79,24 @@ private:
     void InitZip();
     void AttachSpanStream(TAbSpanStream* stream);
     void ReplaceStream(std::unique_ptr<TAbSpanStream> stream);
-    std::unique_ptr<TAbSpanStream> OpenImage(const std::u16string& name, TAbMediaType mediaType);
+    std::unique_ptr<TAbSpanStream> OpenImage(const std::u16string& name, TAbMediaType mediaType, uint16_t diskNumber);
     TAbMediaType ArchiveMediaType() const;
     // Positions the stream on the end record (the search and spanned sets).
     bool LocateEndRecord();
     void OpenLastPart();
     bool OpenLastPartByName(const std::u16string& name);
+    // Automatic naming: after the numbered parts, the set's own name with
+    // ".zip" in either case (Info-ZIP's last part).
+    void OpenLastNamedPart();
     void ReadCentralDirectory(int64_t endRecordPosition);
+    // Opens the disk for reading directory headers: pass-through, so that a
+    // header cannot reach into the next part.
+    void OpenDirectoryPart(uint16_t diskNumber);
     uint8_t LoadPercent(uint32_t entriesRead) const;
     void ReportLoadProgress(uint8_t percent);
     std::u16string ImageNameOfDisk(uint16_t diskNumber);
+    // The last disk's file: the one the end record was found in.
+    std::u16string lastPartName_;
 };
 
 }  // namespace orvik

@@ -16,13 +16,24 @@ void TAbZipArchive::ReadDirectory() {
     const int64_t endRecordPosition = DataStream->Position();
     Footer.ReadFromStream(*DataStream);
     CurrentDisk = Footer.DiskNumber;
+    if (auto* span = dynamic_cast<TAbSpanStream*>(DataStream)) {
+        // The file with the end record is the set's last disk, whatever its name.
+        lastPartName_ = span->ImageName();
+        span->SetImageNumbers(Footer.DiskNumber, Footer.DiskNumber);
+    }
     if (Footer.DiskNumber != 0)
         MultiVolume = true;
     if (MultiVolume && !DriveIsRemovable)
         AutoGen = true;
     if (Footer.StartDiskNumber != Footer.DiskNumber)
-        OpenDiskImage(Footer.StartDiskNumber);
+        OpenDirectoryPart(Footer.StartDiskNumber);
     ReadCentralDirectory(endRecordPosition);
+}
+
+void TAbZipArchive::OpenDirectoryPart(uint16_t diskNumber) {
+    OpenDiskImage(diskNumber);
+    // A header never reaches into the next part: reads and seeks stay here.
+    static_cast<TAbSpanStream*>(DataStream)->SetPassThrough(true);
 }
 
 bool TAbZipArchive::LocateEndRecord() {
@@ -51,7 +62,8 @@ bool TAbZipArchive::LocateEndRecord() {
 void TAbZipArchive::OpenLastPart() {
     if (DriveIsRemovable) {
         for (;;) {
-            ReplaceStream(OpenImage(ArchivePath, TAbMediaType::mtRemoveable));
+            CloseDataStream();
+            ReplaceStream(OpenImage(ArchivePath, TAbMediaType::mtRemoveable, CurrentDisk));
             if (FindEndRecord(*DataStream) >= 0)
                 return;
             if (!RequestLastDisk())
@@ -73,30 +85,45 @@ void TAbZipArchive::OpenLastPart() {
     for (uint16_t part = 1; part <= 99; ++part) {
         const std::u16string name = ImageNameOfDisk(part);
         if (!FileExists(name))
-            throw EAbFileNotFound();
+            return OpenLastNamedPart();
         if (OpenLastPartByName(name))
+            return;
+    }
+    OpenLastNamedPart();
+}
+
+void TAbZipArchive::OpenLastNamedPart() {
+    const size_t dot = ArchivePath.find_last_of(u".\\:");
+    const bool hasExtension = dot != std::u16string::npos && ArchivePath[dot] == u'.';
+    const std::u16string stem = ArchivePath.substr(0, hasExtension ? dot : ArchivePath.size());
+    for (const char16_t* extension : {u".zip", u".ZIP"}) {
+        if (FileExists(stem + extension) && OpenLastPartByName(stem + extension))
             return;
     }
     throw EAbFileNotFound();
 }
 
 bool TAbZipArchive::OpenLastPartByName(const std::u16string& name) {
-    ReplaceStream(OpenImage(name, ArchiveMediaType()));
+    CloseDataStream();
+    ReplaceStream(OpenImage(name, ArchiveMediaType(), CurrentDisk));
     return FindEndRecord(*DataStream) >= 0;
 }
 
 void TAbZipArchive::ReadCentralDirectory(int64_t endRecordPosition) {
-    // In a single file the directory stands in front of its end record; an
-    // offset behind it can only be damage, not an empty archive.
-    if (!MultiVolume && Footer.DirectoryOffset > endRecordPosition)
+    // The directory starts inside its part, in front of the end record when
+    // that part holds it; an offset behind can only be damage.
+    const bool onLastPart = CurrentDisk == Footer.DiskNumber;
+    if (Footer.DirectoryOffset > (onLastPart ? endRecordPosition : DataStream->Size()))
         throw EAbZipInvalid();
     DataStream->Seek(Footer.DirectoryOffset, TSeekOrigin::soBeginning);
     uint32_t entriesRead = 0;
     int64_t smallestOffset = std::numeric_limits<int64_t>::max();
-    while (DataStream->Position() < endRecordPosition || CurrentDisk != Footer.DiskNumber) {
-        if (MultiVolume && ((CurrentDisk < Footer.DiskNumber && entriesRead == Footer.EntriesOnDisk) ||
-                            DataStream->Position() == DataStream->Size()))
-            OpenDiskImage(static_cast<uint16_t>(CurrentDisk + 1));
+    while (CurrentDisk != Footer.DiskNumber || DataStream->Position() < endRecordPosition) {
+        // The headers of a part end with the part.
+        if (CurrentDisk != Footer.DiskNumber && DataStream->Position() == DataStream->Size()) {
+            OpenDirectoryPart(static_cast<uint16_t>(CurrentDisk + 1));
+            continue;
+        }
         auto item = std::make_unique<TAbZipItem>();
         item->ReadFromStream(*DataStream);
         if (IsExecutable && item->RelativeOffset() < smallestOffset)

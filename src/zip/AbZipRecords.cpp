@@ -2,6 +2,7 @@
 
 #include "archive/AbExcept.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace orvik {
@@ -17,11 +18,13 @@ void ReadField(TStream& stream, Field& field) {
     stream.Read(&field, sizeof(Field));
 }
 
-// `length` stored bytes; those that do not arrive are zero.
+// `length` stored bytes, or those of them the stream still holds: a length
+// running past the end costs no memory for the bytes that are not there.
 void ReadBytes(TStream& stream, std::string& bytes, uint16_t length) {
-    bytes.assign(length, '\0');
-    if (length != 0)
-        stream.Read(bytes.data(), length);
+    const int64_t left = length == 0 ? 0 : std::max<int64_t>(0, stream.Size() - stream.Position());
+    bytes.assign(static_cast<size_t>(std::min<int64_t>(length, left)), '\0');
+    if (!bytes.empty())
+        bytes.resize(static_cast<size_t>(std::max(0, stream.Read(bytes.data(), static_cast<int32_t>(bytes.size())))));
 }
 
 void RaiseUnlessValid(bool valid) {

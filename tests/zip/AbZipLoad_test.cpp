@@ -511,7 +511,7 @@ TEST_F(Prompts, EventsAnswerInsteadOfBoxes) {
     std::u16string name;
     bool abort = false;
     archive.RequestVolume(2, name, abort);
-    EXPECT_EQ(u"C:\\set.ZIP", name);  // no set.z03: the archive's own .ZIP name
+    EXPECT_EQ(u"C:\\set.z03", name);  // the generated name, whether it exists or not
     EXPECT_FALSE(abort);
     EXPECT_TRUE(boxes.empty());
 }

@@ -152,7 +152,8 @@ TEST(ZipRecords, ShortStreams) {
         EXPECT_EQ(u"Stream read error", error.Message());
     }
 
-    // Ending inside the name: zero bytes for what is missing, then the check.
+    // Ending inside the name: the bytes that are there, then the check (a
+    // length running past the end takes no memory for what is missing).
     fields.extra.clear();
     bytes.clear();
     ziptest::AppendCentralHeader(bytes, fields);
@@ -161,7 +162,7 @@ TEST(ZipRecords, ShortStreams) {
     stream.SetPosition(0);
     TAbZipDirectoryFileHeader named;
     named.ReadFromStream(stream);
-    EXPECT_EQ(std::string("ab\0", 3), named.FileName);
+    EXPECT_EQ("ab", named.FileName);
 
     // An end record whose comment runs past the end reads without error.
     ziptest::EndRecordFields end;
@@ -173,7 +174,7 @@ TEST(ZipRecords, ShortStreams) {
     stream.SetPosition(0);
     TAbZipDirectoryFileFooter footer;
     footer.ReadFromStream(stream);
-    EXPECT_EQ(std::string("xy\0\0\0\0", 6), footer.ZipfileComment);
+    EXPECT_EQ("xy", footer.ZipfileComment);
 
     // Ending inside a fixed field: the missing bytes keep their old value.
     bytes = {0x50, 0x4B, 0x05, 0x06, 0x07};
