@@ -97,6 +97,13 @@ public:
     EAbAbortProgress();
 };
 
+// An entry whose data decodes to more than its declared size; ErrorNumber
+// stays 0.
+class EAbZipSizeExceeded : public EAbZipException {
+public:
+    EAbZipSizeExceeded() : EAbZipException(u"Cannot extract file - data longer than the entry's size") {}
+};
+
 // "File size is too big for archive type"; ErrorNumber stays 0.
 class EAbFileTooLarge : public EAbException {
 public:

@@ -98,9 +98,4 @@ uint32_t SetFileAttributeBits(const std::u16string& fileName, uint32_t attribute
     return SetAttributes(fileName, attributes) ? 0 : LastOSError();
 }
 
-void FlushFileHandle(TFileHandle handle) {
-    if (!FlushHandle(handle))
-        RaiseLastOSError(LastOSError());
-}
-
 }  // namespace orvik

@@ -65,8 +65,6 @@ bool CopyDiskFile(const std::u16string& source, const std::u16string& target, bo
 uint32_t SetFileDosStamp(const std::u16string& fileName, uint32_t dosDateTime);
 // 0 or the OS error code.
 uint32_t SetFileAttributeBits(const std::u16string& fileName, uint32_t attributes);
-// Raises EOSError when the OS cannot flush the file.
-void FlushFileHandle(TFileHandle handle);
 
 // The name with the extension of volume `volume` + 1 (".ZIP", 0 -> ".Z01").
 void NextVolumeName(std::u16string& fileName, uint16_t volume);

@@ -17,14 +17,18 @@
 
 namespace orvik {
 
-// Decodes the entry into a temporary file, copies it to the output name and
-// gives it the entry's time and attributes. On failure the output file is
-// removed; after a user abort the archive is left unusable.
+// Decodes the entry into a temporary file and, when it is whole and its
+// CRC-32 matches, puts it in place of the output name and gives it the
+// entry's time and attributes (and, from a Unix-made entry, its permission
+// bits). A failure leaves whatever file had the output name as it was;
+// after a user abort the archive is left unusable.
 void ExtractEntryToFile(TAbZipArchive& archive, TAbZipItem* item, const std::u16string& outputName);
 
-// Decodes the entry's data into the stream and checks its CRC-32; a mismatch
-// goes to OnItemFailure when it is assigned, else raises EAbZipBadCRC.
-void DecodeEntry(TAbZipArchive& archive, TAbZipItem* item, TStream* output);
+// Decodes the entry's data into the stream, at most its declared size
+// (EAbZipSizeExceeded beyond), and checks its CRC-32: true when it matches.
+// A mismatch goes to OnItemFailure when it is assigned (false), else raises
+// EAbZipBadCRC.
+bool DecodeEntry(TAbZipArchive& archive, TAbZipItem* item, TStream* output);
 
 // Each returns the CRC-32 of the bytes written. The archive stream stands
 // at the entry's data; the check word is the value whose top byte ends the

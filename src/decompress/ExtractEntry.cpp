@@ -4,25 +4,45 @@
 
 #include "archive/AbExcept.h"
 #include "archive/AbUtils.h"
+#include "decompress/AbSizeLimitedStream.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
 #include "zip/AbSpanSt.h"
 #include "zip/AbTempFileStream.h"
+
+#include <memory>
 
 namespace orvik {
 
 namespace {
 
 constexpr uint8_t kHighestVersionNeeded = 21;
+constexpr uint8_t kUnixHost = 3;
 
-// Multi-volume sets: reads from the image of the entry's disk.
+// The permission bits a Unix-made entry keeps in the high half of its
+// external attributes, or 0. Set-user-ID, set-group-ID and sticky bits are
+// dropped, and the owner can always read (and enter a folder).
+uint32_t HostModeOf(TAbZipItem* item) {
+    const uint32_t mode = (item->GetHostAttributes() >> 16) & 0777;
+    if (item->VersionMadeBy() >> 8 != kUnixHost || mode == 0)
+        return 0;
+    return mode | (item->IsFolder ? 0500u : 0400u);
+}
+
+// Multi-volume sets: reads from the image of the entry's disk, opened again
+// unless the stream stands on it (a stream that failed to move has none).
 void MoveToEntryDisk(TAbZipArchive& archive, TAbZipItem* item) {
-    archive.CurrentDisk = item->DiskNumberStart();
     auto* span = dynamic_cast<TAbSpanStream*>(archive.DataStream);
-    if (!span)
+    if (archive.DataStream && !span)
         throw EAbZipBadSpanStream();
-    if (!span->InCharge())
-        archive.OpenDiskImage(item->DiskNumberStart());
+    const uint16_t disk = item->DiskNumberStart();
+    if (!span || !span->HasImage() || span->SpanNumber() != disk) {
+        archive.OpenDiskImage(disk);
+        span = static_cast<TAbSpanStream*>(archive.DataStream);
+    }
+    // The entry's data may run on into the next parts.
+    span->SetPassThrough(false);
+    archive.CurrentDisk = disk;
 }
 
 // The value an encrypted entry's header is checked against: with a data
@@ -46,67 +66,105 @@ uint32_t DecodeData(TAbZipArchive& archive, TAbZipItem* item, TStream* output, u
     }
 }
 
-// Decodes into a fresh temporary file and copies that to the output name.
-// The temporary file is removed however this ends.
-void DecodeToFile(TAbZipArchive& archive, TAbZipItem* item, const std::u16string& outputName) {
+// "<what> <host path>: <the OS's reason>", for a write that failed.
+EAbException WriteFailure(const std::u16string& what, const std::u16string& path) {
+    const uint32_t error = LastOSError();
+    const std::u16string reason = error != 0 ? u": " + SysErrorMessage(error) : u"";
+    return EAbException(what + u" " + FromUtf8(ToHostPath(path)) + reason);
+}
+
+// Decodes into the temporary file; true when its CRC-32 matched.
+bool DecodeToTemporary(TAbZipArchive& archive, TAbZipItem* item, TAbTempFileStream& temp) {
+    try {
+        return DecodeEntry(archive, item, &temp);
+    } catch (const EWriteError&) {
+        throw WriteFailure(u"Cannot write the temporary file in", PathPartOf(temp.TempFileName()));
+    }
+}
+
+// The decoded file takes the output name only whole: it is copied next to
+// the output and renamed over it, so a failed copy leaves a file already
+// there as it was.
+void PlaceOutput(const std::u16string& tempName, const std::u16string& outputName) {
+    const std::u16string staged = TempFileName(PathPartOf(outputName), u"VMS");
+    if (staged.empty() || !CopyDiskFile(tempName, staged, false)) {
+        auto failure = WriteFailure(u"Cannot write", outputName);
+        if (!staged.empty())
+            DeleteFileAt(staged);
+        throw failure;
+    }
+    if (!RenameReplacing(staged, outputName)) {
+        auto failure = WriteFailure(u"Cannot replace", outputName);
+        DeleteFileAt(staged);
+        throw failure;
+    }
+}
+
+// False when the entry failed its CRC check and the item-failure event was
+// told: the output name is then left alone.
+// The temporary file is closed before it is copied, and removed however
+// this ends.
+bool DecodeToFile(TAbZipArchive& archive, TAbZipItem* item, const std::u16string& outputName) {
     std::u16string tempName;
     try {
-        TAbTempFileStream temp(false);
-        tempName = temp.TempFileName();
-        DecodeEntry(archive, item, &temp);
-        temp.Flush();
+        bool good = false;
+        {
+            std::unique_ptr<TAbTempFileStream> temp;
+            try {
+                temp = std::make_unique<TAbTempFileStream>(false);
+            } catch (const EFOpenError&) {
+                throw WriteFailure(u"Cannot create a temporary file in", TempFolderPath());
+            }
+            tempName = temp->TempFileName();
+            good = DecodeToTemporary(archive, item, *temp);
+        }
+        if (good)
+            PlaceOutput(tempName, outputName);
+        DeleteFileAt(tempName);
+        return good;
     } catch (...) {
         if (!tempName.empty())
             DeleteFileAt(tempName);
         throw;
     }
-    const bool copied = CopyDiskFile(tempName, outputName, false);
-    DeleteFileAt(tempName);
-    if (!copied || !FileExists(outputName))
-        throw EAbException(Format(u"Error Moving File %s to %s", {tempName, outputName}));
-}
-
-void RemoveOutput(const std::u16string& outputName) {
-    if (FileExists(outputName))
-        DeleteFileAt(outputName);
 }
 
 }  // namespace
 
-void DecodeEntry(TAbZipArchive& archive, TAbZipItem* item, TStream* output) {
+bool DecodeEntry(TAbZipArchive& archive, TAbZipItem* item, TStream* output) {
     TAbZipLocalFileHeader local;
     if (!output)
         throw EAbBadStream();
     if ((item->VersionNeededToExtract() & 0xFF) > kHighestVersionNeeded)
         throw EAbZipVersion();
-    if (archive.MultiVolume && item->DiskNumberStart() != archive.CurrentDisk)
+    if (archive.MultiVolume)
         MoveToEntryDisk(archive, item);
     archive.DataStream->Seek(item->RelativeOffset(), TSeekOrigin::soBeginning);
     local.ReadFromStream(*archive.DataStream);
     const uint32_t checkWord = CheckWordOf(local, item);
-    const uint32_t crc = DecodeData(archive, item, output, local.CompressionMethod(), checkWord);
+    TAbSizeLimitedStream limited(output, item->GetUnpackedSize());
+    const uint32_t crc = DecodeData(archive, item, &limited, local.CompressionMethod(), checkWord);
     if (crc == checkWord || crc == item->GetCrc())
-        return;
+        return true;
     if (!archive.OnItemFailure)
         throw EAbZipBadCRC();
     archive.OnItemFailure(archive, item, TAbItemOperation::ioExtract, TAbFailureKind::fkArchiveError, AbZipBadCRC);
+    return false;
 }
 
 void ExtractEntryToFile(TAbZipArchive& archive, TAbZipItem* item, const std::u16string& outputName) {
     try {
-        if (!item->IsFolder)
-            DecodeToFile(archive, item, outputName);
-        // Time first: a read-only attribute would make setting it fail.
-        SetFileDosStamp(outputName, static_cast<uint32_t>(item->GetDosDate()) << 16 | item->GetDosTime());
-        SetFileAttributeBits(outputName, item->GetHostAttributes());
+        if (!item->IsFolder && !DecodeToFile(archive, item, outputName))
+            return;
     } catch (const EAbUserAbort&) {
         archive.State = TAbArchiveState::stUnusable;
-        RemoveOutput(outputName);
-        throw;
-    } catch (...) {
-        RemoveOutput(outputName);
         throw;
     }
+    // Time first: a read-only attribute would make setting it fail.
+    SetFileDosStamp(outputName, static_cast<uint32_t>(item->GetDosDate()) << 16 | item->GetDosTime());
+    SetFileAttributeBits(outputName, item->GetHostAttributes());
+    if (const uint32_t mode = HostModeOf(item))
+        SetHostMode(outputName, mode);
 }
 
 }  // namespace orvik

@@ -37,6 +37,12 @@ bool CreateDir(const std::u16string& path);  // one folder
 bool ForceDirectories(const std::u16string& path);  // the whole chain
 bool CopyFileTo(const std::u16string& source, const std::u16string& target, bool failIfExists);
 bool MoveFileTo(const std::u16string& source, const std::u16string& target);
+// Renames the file over the target on the same drive, replacing a file of
+// that name at once (MoveFileExW with MOVEFILE_REPLACE_EXISTING).
+bool RenameReplacing(const std::u16string& source, const std::u16string& target);
+// Sets the host's permission bits (POSIX chmod); Windows has none, and
+// nothing changes there.
+bool SetHostMode(const std::u16string& path, uint32_t mode);
 bool DeleteFileAt(const std::u16string& path);
 // Sets the last-write time only, from a DOS date-time (date in the high 16
 // bits) taken as local time. Returns 0 or the OS error code.

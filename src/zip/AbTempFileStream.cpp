@@ -19,14 +19,4 @@ TempFileOwner::~TempFileOwner() {
 TAbTempFileStream::TAbTempFileStream(bool deleteOnFree)
     : TempFileOwner(deleteOnFree), TFileStream(tempName_, fmOpenReadWrite | fmShareExclusive) {}
 
-TAbTempFileStream::~TAbTempFileStream() {
-    if (!deleteOnFree_ && !flushed_)
-        FlushHandle(Handle());
-}
-
-void TAbTempFileStream::Flush() {
-    FlushFileHandle(Handle());
-    flushed_ = true;
-}
-
 }  // namespace orvik

@@ -24,17 +24,12 @@ class TAbTempFileStream : private detail::TempFileOwner, public TFileStream {
 public:
     // With deleteOnFree false the file outlives the stream.
     explicit TAbTempFileStream(bool deleteOnFree);
-    // Flushes a kept file to disk (unless Flush already did) and closes it; a
-    // file to delete is deleted after closing. Flush failures cannot leave a
-    // destructor: call Flush to have them raised.
-    ~TAbTempFileStream() override;
-
-    // Flushes the file's buffers to disk; raises EOSError when the OS cannot.
-    void Flush();
+    // Closes the file, never flushing it to the device: a kept file is
+    // copied and deleted right after, so a flush would buy a synchronous
+    // disk write per entry and protect nothing. A file to delete is deleted
+    // after closing.
+    ~TAbTempFileStream() override = default;
     const std::u16string& TempFileName() const { return tempName_; }
-
-private:
-    bool flushed_ = false;
 };
 
 }  // namespace orvik

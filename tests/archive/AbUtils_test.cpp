@@ -193,12 +193,5 @@ TEST_F(FileServices, CopyStampAndAttributes) {
     EXPECT_NE(0u, SetFileAttributeBits(scratch / u"missing", faArchive));
 }
 
-TEST_F(FileServices, FlushRaisesForABadHandle) {
-    scratch.Write(u"f", "x");
-    TFileStream file(scratch / u"f", fmOpenReadWrite);
-    EXPECT_NO_THROW(FlushFileHandle(file.Handle()));
-    EXPECT_THROW(FlushFileHandle(static_cast<TFileHandle>(-1)), EOSError);
-}
-
 }  // namespace
 }  // namespace orvik

@@ -1,5 +1,6 @@
 // One entry becomes one file: method dispatch, version and CRC checks, the
-// temporary file, time and attributes, and no output left on failure.
+// temporary file, time, attributes and modes, and a file already there left
+// alone on failure.
 #include "archive/AbExcept.h"
 #include "decompress/AbUnzPrc.h"
 #include "platform/FileSystem.h"
@@ -7,6 +8,13 @@
 #include "support/extract_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#endif
 
 namespace orvik::testing {
 namespace {
@@ -66,7 +74,7 @@ TEST_F(ExtractEntry, StoredCopyStopsAtTheEntrySizeAndReportsProgress) {
     EXPECT_EQ(fixture.ReadOutput(), std::string(5000, 'b'));
 }
 
-TEST_F(ExtractEntry, VersionAndMethodAreCheckedAndLeaveNoOutput) {
+TEST_F(ExtractEntry, VersionAndMethodAreCheckedAndLeaveAFileAlreadyThere) {
     ZipBuilder builder;
     const std::pair<uint16_t, uint16_t> cases[] = {{20, 0}, {0x0315, 0}, {45, 0}, {20, 12}, {20, 7}};
     for (const auto& [version, method] : cases) {
@@ -84,7 +92,7 @@ TEST_F(ExtractEntry, VersionAndMethodAreCheckedAndLeaveNoOutput) {
     for (int i = 0; i < 5; ++i) {
         ziptest::WriteFileBytes(fixture.Output(), ToBytes("old"));
         EXPECT_EQ(Extract(archive, i), expected[i]) << i;
-        EXPECT_EQ(FileExists(fixture.Output()), *expected[i] == '\0') << i;
+        EXPECT_EQ(fixture.ReadOutput(), *expected[i] == '\0' ? "data" : "old") << i;
     }
     EXPECT_EQ(fixture.TemporaryFileCount(), 0);
 }
@@ -106,6 +114,9 @@ TEST_F(ExtractEntry, CrcMismatchFailsOrGoesToTheFailureEvent) {
     TAbZipArchive& archive = fixture.Open(builder);
     EXPECT_EQ(Extract(archive, 0), "Failed CRC Check");
     EXPECT_FALSE(FileExists(fixture.Output()));
+    ziptest::WriteFileBytes(fixture.Output(), ToBytes("a good older copy"));
+    EXPECT_EQ(Extract(archive, 0), "Failed CRC Check");
+    EXPECT_EQ(fixture.ReadOutput(), "a good older copy");
 
     int reported = 0;
     archive.OnItemFailure = [&](TAbArchive&, TAbArchiveItem* item, TAbItemOperation operation, TAbFailureKind kind,
@@ -116,9 +127,109 @@ TEST_F(ExtractEntry, CrcMismatchFailsOrGoesToTheFailureEvent) {
         EXPECT_EQ(kind, TAbFailureKind::fkArchiveError);
         EXPECT_EQ(number, 23);
     };
+    // Reported, and the damaged data never takes the output name.
     EXPECT_EQ(Extract(archive, 0), "");
     EXPECT_EQ(reported, 1);
-    EXPECT_EQ(fixture.ReadOutput(), "expected contenu");
+    EXPECT_EQ(fixture.ReadOutput(), "a good older copy");
+    EXPECT_EQ(fixture.TemporaryFileCount(), 0);
+}
+
+TEST_F(ExtractEntry, DecodingStopsAtTheDeclaredSize) {
+    TBitWriter shrunk;
+    for (int i = 0; i < 3000; ++i)
+        shrunk.Bits('s', 9);
+    EntrySpec shrunkEntry = WithContent({}, std::string(3000, 's'));
+    shrunkEntry.name = "shrunk";
+    shrunkEntry.method = 1;
+    shrunkEntry.data = ToBytes(shrunk.Bytes());
+    struct Case {
+        const char* what;
+        EntrySpec entry;
+    };
+    Case cases[] = {{"deflated", DeflatedEntry("deflated", std::string(70000, 'd'))}, {"shrunk", shrunkEntry}};
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.entry.uncompressedSize = 100;
+        ZipBuilder builder;
+        builder.Add(c.entry);
+        TAbZipArchive& archive = fixture.Open(builder);
+        TMemoryStream output;
+        try {
+            DecodeEntry(archive, fixture.Item(0), &output);
+            ADD_FAILURE() << "decoded past the declared size";
+        } catch (const EAbZipSizeExceeded& e) {
+            EXPECT_EQ(e.Message(), u"Cannot extract file - data longer than the entry's size");
+        }
+        EXPECT_LE(output.Size(), 100);
+        ziptest::WriteFileBytes(fixture.Output(), ToBytes("kept"));
+        EXPECT_EQ(Extract(archive, 0), "Cannot extract file - data longer than the entry's size");
+        EXPECT_EQ(fixture.ReadOutput(), "kept");
+        EXPECT_EQ(fixture.TemporaryFileCount(), 0);
+    }
+}
+
+TEST_F(ExtractEntry, FailedWritesNameThePlaceAndTheReason) {
+    ZipBuilder builder;
+    builder.AddStored("big", std::string(70000, 'b'));
+    TAbZipArchive& archive = fixture.Open(builder);
+    // A folder that does not exist: the output cannot be written.
+    const std::u16string missing = fixture.Output("missing/out.bin");
+    const std::string error = Extract(archive, 0, "missing/out.bin");
+    EXPECT_TRUE(error.starts_with("Cannot write " + ToHostPath(missing) + ": The system cannot find")) << error;
+#ifndef _WIN32
+    // The file size limit fails the temporary file's writes as a full disk would.
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const std::string full = Extract(archive, 0);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(full, "Cannot write the temporary file in " + ToHostPath(fixture.Output("tmp/")) +
+                         ": There is not enough space on the disk");
+    EXPECT_EQ(fixture.TemporaryFileCount(), 0);
+#endif
+}
+
+TEST_F(ExtractEntry, UnixMadeEntriesKeepTheirPermissionBitsSafely) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows files have no permission bits";
+#else
+    struct Case {
+        const char* what;
+        uint16_t madeBy;
+        uint32_t mode;
+        std::filesystem::perms expected;
+    };
+    using P = std::filesystem::perms;
+    const P rw = P::owner_read | P::owner_write | P::group_read | P::others_read;
+    const Case cases[] = {
+        {"executable", 0x031E, 0100755, P::owner_all | P::group_read | P::group_exec | P::others_read | P::others_exec},
+        {"set-user-ID dropped", 0x031E, 0104755,
+         P::owner_all | P::group_read | P::group_exec | P::others_read | P::others_exec},
+        {"owner can always read", 0x031E, 0100200, P::owner_read | P::owner_write},
+        {"made on DOS: no mode bits", 0x0014, 0100700, rw},
+        {"no mode bits stored", 0x031E, 0, rw},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EntrySpec entry;
+        entry.name = "tool";
+        entry.data = ToBytes("#!/bin/sh\n");
+        entry.versionMadeBy = c.madeBy;
+        entry.externalAttributes = c.mode << 16 | faArchive;
+        ZipBuilder builder;
+        builder.Add(entry);
+        TAbZipArchive& archive = fixture.Open(builder);
+        DeleteFileAt(fixture.Output());
+        const auto oldMask = ::umask(022);
+        EXPECT_EQ(Extract(archive, 0), "");
+        ::umask(oldMask);
+        EXPECT_EQ(std::filesystem::status(ToHostPath(fixture.Output())).permissions(), c.expected);
+    }
+#endif
 }
 
 TEST_F(ExtractEntry, DataDescriptorEntryIsCheckedAgainstTheCentralCrc) {

@@ -174,6 +174,19 @@ TEST(ExtractEncryptedData, WithoutPasswordOrEventFailsBeforeReadingData) {
     }
 }
 
+TEST(ExtractEncryptedData, WrongPasswordLeavesAnEditedFileAlone) {
+    TExtractFixture fixture;
+    ZipBuilder builder;
+    builder.Add(Encrypted(DeflatedEntry("d", "original"), "right"));
+    TAbZipArchive& archive = fixture.Open(builder);
+    archive.Password = "right";
+    ExtractEntryToFile(archive, fixture.Item(0), fixture.Output());
+    ziptest::WriteFileBytes(fixture.Output(), ziptest::ToBytes("edited by the user"));
+    archive.Password = "wrong";
+    EXPECT_THROW(ExtractEntryToFile(archive, fixture.Item(0), fixture.Output()), EAbZipInvalidPassword);
+    EXPECT_EQ(fixture.ReadOutput(), "edited by the user");
+}
+
 TEST(ExtractEncryptedData, EmptyAnswerDuringARetryIsAnAbort) {
     TExtractFixture fixture;
     ZipBuilder builder;

@@ -136,7 +136,6 @@ TEST(TempFileStream, KeepsOrDeletesItsFile) {
         EXPECT_EQ(TempFolderPath(), PathPartOf(kept));
         EXPECT_TRUE(NamePartOf(kept).starts_with(u"VMS"));
         stream.WriteBuffer("data", 4);
-        stream.Flush();
         stream.SetPosition(0);
         char back[4];
         stream.ReadBuffer(back, 4);

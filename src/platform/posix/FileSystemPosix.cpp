@@ -117,6 +117,14 @@ bool CopyFileTo(const std::u16string& source, const std::u16string& target, bool
     return copied || Fail(error);
 }
 
+bool RenameReplacing(const std::u16string& source, const std::u16string& target) {
+    return ::rename(ToHostPath(source).c_str(), ToHostPath(target).c_str()) == 0;
+}
+
+bool SetHostMode(const std::u16string& path, uint32_t mode) {
+    return ::chmod(ToHostPath(path).c_str(), static_cast<mode_t>(mode)) == 0;
+}
+
 // MoveFileW never replaces an existing target and moves files across
 // devices by copying.
 bool MoveFileTo(const std::u16string& source, const std::u16string& target) {

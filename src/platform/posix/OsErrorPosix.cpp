@@ -52,7 +52,8 @@ uint32_t LastOSError() {
     case EBUSY: case ETXTBSY: return 32;
     case EEXIST: return 80;
     case EINVAL: return 87;
-    case ENOSPC: case EDQUOT: return 112;
+    // A file past the size limit cannot grow, as on a full disk.
+    case ENOSPC: case EDQUOT: case EFBIG: return 112;
     case ENOTEMPTY: return 145;
     case ENAMETOOLONG: return 206;
     case EIO: return 1117;

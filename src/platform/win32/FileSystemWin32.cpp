@@ -52,6 +52,12 @@ bool MoveFileTo(const std::u16string& source, const std::u16string& target) {
     return MoveFileW(Wide(source), Wide(target)) != 0;
 }
 
+bool RenameReplacing(const std::u16string& source, const std::u16string& target) {
+    return MoveFileExW(Wide(source), Wide(target), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+bool SetHostMode(const std::u16string&, uint32_t) { return true; }
+
 bool DeleteFileAt(const std::u16string& path) { return DeleteFileW(Wide(path)) != 0; }
 
 bool FlushHandle(TFileHandle handle) { return FlushFileBuffers(reinterpret_cast<HANDLE>(handle)) != 0; }
