@@ -117,6 +117,48 @@ TEST(UnzipTool, ExtractKeepsEveryStoredPathBelowTheFolder) {
     EXPECT_TRUE(std::filesystem::is_directory(root / "empty"));
 }
 
+TEST(UnzipTool, FolderTimeAndAttributesComeAfterItsFiles) {
+    TExtractFixture fixture;
+    EntrySpec folder;
+    folder.name = "locked/";
+    folder.externalAttributes = faDirectory | faReadOnly;
+    folder.date = (2001 - 1980) << 9 | 2 << 5 | 3;
+    folder.time = 4 << 11 | 5 << 5;
+    ZipBuilder builder;
+    builder.Add(folder).AddStored("locked/inside.txt", "inside");
+    fixture.Open(builder);
+    const std::u16string target = fixture.Output("out");
+    const TRun run = Unzip({u"-x", CommandLinePath(fixture.Output("test.zip")), u"-d", CommandLinePath(target)});
+    EXPECT_EQ(run.status, 0) << run.out;
+    const std::u16string locked = target + u"\\locked";
+    EXPECT_EQ(fixture.ReadOutput("out/locked/inside.txt"), "inside");
+    // A file made after the folder's time was set would have moved it.
+    EXPECT_EQ(GetLastWriteDosTime(locked), static_cast<uint32_t>(folder.date) << 16 | folder.time);
+    EXPECT_NE(GetAttributes(locked) & faReadOnly, 0u);
+    SetAttributes(locked, faDirectory);
+}
+
+TEST(UnzipTool, DeviceNamesAreRefused) {
+    TExtractFixture fixture;
+    ZipBuilder builder;
+    for (const char* name : {"NUL", "aux.c", "dir/Com1.txt", "lpt9 .log", "CON/inside.txt", "console.txt", "com10"})
+        builder.AddStored(name, "data");
+    fixture.Open(builder);
+    const std::u16string target = fixture.Output("out");
+    const TRun run = Unzip({u"-x", CommandLinePath(fixture.Output("test.zip")), u"-d", CommandLinePath(target)});
+    EXPECT_EQ(run.status, 1);
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 8u) << run.out;
+    EXPECT_EQ(lines[0], "FAILED  NUL: Cannot extract file - \"NUL\" is a device name on Windows");
+    EXPECT_EQ(lines[1], "FAILED  aux.c: Cannot extract file - \"aux.c\" is a device name on Windows");
+    EXPECT_EQ(lines[2], "FAILED  dir/Com1.txt: Cannot extract file - \"Com1.txt\" is a device name on Windows");
+    EXPECT_EQ(lines[3], "FAILED  lpt9 .log: Cannot extract file - \"lpt9 .log\" is a device name on Windows");
+    EXPECT_EQ(lines[4], "FAILED  CON/inside.txt: Cannot extract file - \"CON\" is a device name on Windows");
+    EXPECT_EQ(lines[5], "OK      console.txt");
+    EXPECT_EQ(lines[6], "OK      com10");
+    EXPECT_EQ(lines[7], "5 of 7 entries failed");
+}
+
 TEST(UnzipTool, PasswordOptionAnswersThePasswordRequest) {
     TExtractFixture fixture;
     ZipBuilder builder;

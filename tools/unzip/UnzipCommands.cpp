@@ -1,5 +1,6 @@
 #include "unzip/UnzipCommands.h"
 
+#include "archive/AbUtils.h"
 #include "decompress/AbUnzPrc.h"
 #include "platform/CodePage.h"
 #include "platform/CountingSink.h"
@@ -8,7 +9,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <algorithm>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace orvik::unzip {
 
@@ -33,6 +37,33 @@ std::string MethodName(uint8_t method) {
             return "Deflate64";
         default:
             return "Method" + std::to_string(method);
+    }
+}
+
+// Windows opens a device for these names, with any extension, in any
+// folder: the "file" would be written to the device and never exist.
+bool IsDeviceName(std::u16string segment) {
+    segment = segment.substr(0, segment.find(u'.'));
+    while (!segment.empty() && segment.back() == u' ')
+        segment.pop_back();
+    const std::u16string name = AsciiUpperCase(segment);
+    if (name == u"CON" || name == u"PRN" || name == u"AUX" || name == u"NUL" || name == u"CONIN$" || name == u"CONOUT$")
+        return true;
+    return name.size() == 4 && (name.starts_with(u"COM") || name.starts_with(u"LPT")) && name[3] >= u'1' &&
+           name[3] <= u'9';
+}
+
+// Refuses an entry whose path names a device in one of its parts.
+void RefuseDeviceNames(TAbZipItem* item) {
+    std::u16string path = item->GetStoredName();
+    BackslashSeparators(path);
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t end = std::min(path.find(u'\\', start), path.size());
+        if (IsDeviceName(path.substr(start, end - start)))
+            throw EAbException(u"Cannot extract file - \"" + path.substr(start, end - start) +
+                               u"\" is a device name on Windows");
+        start = end + 1;
     }
 }
 
@@ -113,16 +144,24 @@ int ExtractEntries(TAbZipArchive& archive, const std::u16string& folder, std::os
     archive.SetRootFolder(root);
     archive.UnpackOptions = uoMakeFolders | uoKeepPaths;
     int failed = 0;
+    // A folder's time and attributes (a read-only one above all) come after
+    // everything inside it, innermost first.
+    std::vector<std::pair<TAbZipItem*, std::u16string>> folders;
     archive.ExtractHelper = [&](TAbZipArchive& sender, TAbZipItem* item, const std::u16string& outputName) {
         const bool extracted = Report(out, NameOf(item), [&] {
+            RefuseDeviceNames(item);
+            if (!item->IsFolder)
+                return ExtractEntryToFile(sender, item, outputName);
             // Empty folders are made too, not only the folders of files.
-            if (item->IsFolder && !ForceDirectories(outputName))
+            if (!ForceDirectories(outputName))
                 throw EAbNoSuchDirectory();
-            ExtractEntryToFile(sender, item, outputName);
+            folders.emplace_back(item, outputName);
         });
         failed += extracted ? 0 : 1;
     };
     archive.UnpackMatching(u"*.*");
+    for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder)
+        ExtractEntryToFile(archive, folder->first, folder->second);
     return Summary(out, "extracted", archive.ItemCount(), failed);
 }
 
