@@ -3,6 +3,7 @@
 // platform's stream errors or the inflate errors - never in an assertion.
 #pragma once
 
+#include "decompress/AbUnzPrc.h"
 #include "platform/CountingSink.h"
 #include "platform/Exceptions.h"
 #include "platform/Stream.h"
@@ -28,6 +29,17 @@ void Guarded(TAction action) {
     } catch (const EAssertionFailed&) {
         throw;
     } catch (const Exception&) {
+    }
+}
+
+// Loads the archive with a password at hand and decodes every entry, each
+// on its own: one entry's error does not end the others.
+inline void LoadAndDecodeAll(TAbZipArchive& archive) {
+    archive.Password = "fuzz";
+    archive.Load();
+    for (int i = 0; i < archive.ItemCount(); ++i) {
+        TCountingSink sink;
+        Guarded([&] { DecodeEntry(archive, archive.ZipItemAt(i), &sink); });
     }
 }
 

@@ -10,12 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Fill(stream, data, size);
     fuzz::Guarded([&] {
         TAbZipArchive archive(&stream, u"Z:\\fuzz.zip");
-        archive.Password = "fuzz";
-        archive.Load();
-        for (int i = 0; i < archive.ItemCount(); ++i) {
-            TCountingSink sink;
-            fuzz::Guarded([&] { DecodeEntry(archive, archive.ZipItemAt(i), &sink); });
-        }
+        fuzz::LoadAndDecodeAll(archive);
     });
     return 0;
 }

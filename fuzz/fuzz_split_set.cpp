@@ -51,12 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::filesystem::path opened = PartPath((layout & 0x80) != 0 ? 0 : count - 1, count);
     fuzz::Guarded([&] {
         TAbZipArchive archive(FromHostPath(opened.string()), fmOpenRead | fmShareDenyNone);
-        archive.Password = "fuzz";
-        archive.Load();
-        for (int i = 0; i < archive.ItemCount(); ++i) {
-            TCountingSink sink;
-            fuzz::Guarded([&] { DecodeEntry(archive, archive.ZipItemAt(i), &sink); });
-        }
+        fuzz::LoadAndDecodeAll(archive);
     });
     return 0;
 }
