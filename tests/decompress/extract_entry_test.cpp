@@ -3,17 +3,17 @@
 #include "archive/AbExcept.h"
 #include "decompress/AbUnzPrc.h"
 #include "platform/FileSystem.h"
-#include "support/bit_writer.h"
-#include "support/extract_fixture.h"
+#include "tests/support/bit_writer.h"
+#include "tests/support/extract_fixture.h"
 
 #include <gtest/gtest.h>
 
-namespace orvik::testing {
+namespace orvik::test {
 namespace {
 
-using ziptest::EntrySpec;
-using ziptest::ToBytes;
-using ziptest::ZipBuilder;
+using test::EntrySpec;
+using test::ToBytes;
+using test::ZipBuilder;
 
 class ExtractEntry : public ::testing::Test {
 protected:
@@ -82,7 +82,7 @@ TEST_F(ExtractEntry, VersionAndMethodAreCheckedAndLeaveNoOutput) {
                               "Cannot extract file - unsupported compression method",
                               "Cannot extract file - unsupported compression method"};
     for (int i = 0; i < 5; ++i) {
-        ziptest::WriteFileBytes(fixture.Output(), ToBytes("old"));
+        test::WriteWholeFile(fixture.Output(), ToBytes("old"));
         EXPECT_EQ(Extract(archive, i), expected[i]) << i;
         EXPECT_EQ(FileExists(fixture.Output()), *expected[i] == '\0') << i;
     }
@@ -93,7 +93,7 @@ TEST_F(ExtractEntry, ExistingOutputIsReplaced) {
     ZipBuilder builder;
     builder.AddStored("a", "new");
     TAbZipArchive& archive = fixture.Open(builder);
-    ziptest::WriteFileBytes(fixture.Output(), ToBytes("an older and longer file"));
+    test::WriteWholeFile(fixture.Output(), ToBytes("an older and longer file"));
     EXPECT_EQ(Extract(archive, 0), "");
     EXPECT_EQ(fixture.ReadOutput(), "new");
 }
@@ -187,4 +187,4 @@ TEST_F(ExtractEntry, AbortDuringInflateEndsAsACrcFailure) {
 }
 
 }  // namespace
-}  // namespace orvik::testing
+}  // namespace orvik::test

@@ -3,20 +3,20 @@
 #include "archive/AbExcept.h"
 #include "decompress/AbUnzPrc.h"
 #include "platform/FileSystem.h"
-#include "support/bit_writer.h"
-#include "support/extract_fixture.h"
+#include "tests/support/bit_writer.h"
+#include "tests/support/extract_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
 
-namespace orvik::testing {
+namespace orvik::test {
 namespace {
 
-using ziptest::EntrySpec;
-using ziptest::ToBytes;
-using ziptest::ZipBuilder;
+using test::EntrySpec;
+using test::ToBytes;
+using test::ZipBuilder;
 
 EntrySpec StoredEntry(const std::string& content) {
     EntrySpec entry;
@@ -201,4 +201,4 @@ TEST(ExtractEncryptedData, DataDescriptorEntryVerifiesAgainstItsTime) {
 }
 
 }  // namespace
-}  // namespace orvik::testing
+}  // namespace orvik::test

@@ -4,9 +4,10 @@
 #include "decompress/AbDfBase.h"
 #include "decompress/AbDfDec.h"
 #include "platform/Stream.h"
-#include "support/cpu_paths.h"
-#include "support/deflate_writer.h"
-#include "support/sample_data.h"
+#include "tests/support/crc32.h"
+#include "tests/support/cpu_paths.h"
+#include "tests/support/deflate_writer.h"
+#include "tests/support/sample_data.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,12 @@
 namespace orvik {
 namespace {
 
-class InflateZlib : public testing::TOnBothCpuPaths {};
+class InflateZlib : public test::TOnBothCpuPaths {};
 
-using testing::Crc32Of;
-using testing::InflateString;
-using testing::MakeSample;
-using testing::TSampleKind;
+using test::Crc32Of;
+using test::InflateString;
+using test::MakeSample;
+using test::TSampleKind;
 
 #ifdef ORVIK_HAVE_ZLIB
 
