@@ -19,21 +19,14 @@ get_filename_component(ORVIK_SHARED_DIR ${CMAKE_SOURCE_DIR}/../shared ABSOLUTE)
 # entry (run under Wine through the cross-compiling emulator on win64).
 # tests/support/*.cpp (the one home of shared test helpers) link into all of them.
 function(orvik_tests)
-  set(libs)
-  foreach(lib orvik_installer orvik_zipwrite orvik_ui orvik_decompress orvik_zip orvik_archive orvik_platform)
-    if(TARGET ${lib})
-      list(APPEND libs ${lib})
-    endif()
-  endforeach()
+  set(libs orvik_installer orvik_zipwrite orvik_ui orvik_decompress orvik_zip orvik_archive orvik_platform)
   file(GLOB support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
-  if(support)
-    add_library(orvik_testsupport STATIC ${support})
-    # Included as "tests/support/...", never to be taken for product code.
-    target_include_directories(orvik_testsupport PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR})
-    # zlib's crc32 gives the tests' expected checksums.
-    target_link_libraries(orvik_testsupport PUBLIC ${libs} GTest::gtest ZLIB::ZLIB)
-    list(PREPEND libs orvik_testsupport)
-  endif()
+  add_library(orvik_testsupport STATIC ${support})
+  # Included as "tests/support/...", never to be taken for product code.
+  target_include_directories(orvik_testsupport PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR})
+  # zlib's crc32 gives the tests' expected checksums.
+  target_link_libraries(orvik_testsupport PUBLIC ${libs} GTest::gtest ZLIB::ZLIB)
+  list(PREPEND libs orvik_testsupport)
   file(GLOB folders LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*)
   foreach(folder ${folders})
     get_filename_component(group ${folder} NAME)

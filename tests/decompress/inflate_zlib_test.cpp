@@ -11,9 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#ifdef ORVIK_HAVE_ZLIB
 #include <zlib.h>
-#endif
 
 namespace orvik {
 namespace {
@@ -24,8 +22,6 @@ using test::Crc32Of;
 using test::InflateString;
 using test::MakeSample;
 using test::TSampleKind;
-
-#ifdef ORVIK_HAVE_ZLIB
 
 // Raw deflate of `data`; with flushEvery > 0 a full flush (an empty stored
 // block and a reset history) after every that many bytes.
@@ -150,12 +146,6 @@ TEST_P(InflateZlib, DamagedStreamsFailCleanly) {
 }
 
 ORVIK_ON_BOTH_CPU_PATHS(InflateZlib);
-
-#else
-
-TEST(InflateZlibMissing, NeedsZlib) { GTEST_SKIP() << "zlib not found"; }
-
-#endif
 
 }  // namespace
 }  // namespace orvik
