@@ -2,7 +2,10 @@
 // script, and every stop with its text.
 #include "tests/support/installer_session.h"
 
+#include "installer/SetupControlIds.h"
 #include "ui/StockResources.h"
+
+#include <set>
 
 using namespace orvik;
 using namespace orvik::e2e;
@@ -48,7 +51,7 @@ const TDesign kWindow[] = {
 
 }  // namespace
 
-TEST_F(InstallerSession, WindowControlsInCreationOrderAfterAlignPanels) {
+TEST_F(InstallerSession, WindowControlsInCreationOrderAfterAlignPanelsWithTheirIds) {
     InstallIde("Kalvex");
     Start(LibraryPackage());
     ASSERT_FALSE(Ended());
@@ -70,7 +73,14 @@ TEST_F(InstallerSession, WindowControlsInCreationOrderAfterAlignPanels) {
                                                 design.top + design.height}))
             << name;
         EXPECT_EQ(control->Caption(), design.caption) << name;
+        // The fixed window ID by which the Wine driver names the control.
+        EXPECT_NE(control->ControlId(), 0) << name;
+        EXPECT_EQ(control->ControlId(), installer::SetupControlId(design.name)) << name;
     }
+    std::set<int> ids;
+    for (const auto& control : installer::kSetupControlIds)
+        ids.insert(control.Id);
+    EXPECT_EQ(ids.size(), std::size(kWindow)) << "every control has an ID of its own";
     EXPECT_EQ(form->Components(std::size(kWindow))->Name(), u"imgLst32Plugin_32");
     EXPECT_EQ(form->Components(std::size(kWindow) + 1)->Name(), u"Timer1");
 
