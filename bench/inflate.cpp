@@ -5,7 +5,7 @@
 #include "decompress/AbDfBase.h"
 #include "decompress/AbDfDec.h"
 #include "platform/Stream.h"
-#include "support/sample_data.h"
+#include "tests/support/sample_data.h"
 
 #include <benchmark/benchmark.h>
 #include <libdeflate.h>
@@ -19,7 +19,7 @@
 
 namespace {
 
-using orvik::testing::TSampleKind;
+using orvik::test::TSampleKind;
 
 constexpr size_t kCorpusSize = 8 * 1024 * 1024;
 constexpr size_t kPieceSize = 64 * 1024;
@@ -49,7 +49,7 @@ const TCorpus& Corpus(TSampleKind kind) {
     auto found = corpora.find(kind);
     if (found == corpora.end()) {
         TCorpus corpus;
-        corpus.plain = orvik::testing::MakeSample(kind, kCorpusSize, 2024);
+        corpus.plain = orvik::test::MakeSample(kind, kCorpusSize, 2024);
         corpus.compressed = Deflate(corpus.plain);
         found = corpora.emplace(kind, std::move(corpus)).first;
     }

@@ -18,25 +18,34 @@ else()
   set(ORVIK_OS_FOLDERS posix)
 endif()
 
-# orvik_layer(NAME FOLDERS f... [LIBS l...]): one static library from
-# src/<f>/*.cpp plus src/<f>/<os>/*.cpp (and src/<f>/headless/*.cpp, which
-# every target gets). Includes name the folder ("platform/Stream.h").
-# A layer whose folders hold no source yet is left out.
+# orvik_layer(NAME FOLDERS f... [LIBS l...] [WIN32_LIBS w...]): one static
+# library from src/<f>/*.cpp plus src/<f>/<os>/*.cpp (and
+# src/<f>/headless/*.cpp, which every target gets). Includes name the folder
+# ("platform/Stream.h"). LIBS are layers (or imported libraries) defined
+# before this one; WIN32_LIBS are Windows import libraries, linked in
+# Windows builds only. A missing folder, a folder without sources or an
+# unknown library stops the configuration: nothing is left out quietly.
 function(orvik_layer name)
-  cmake_parse_arguments(ARG "" "" "FOLDERS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "FOLDERS;LIBS;WIN32_LIBS" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS OR NOT ARG_FOLDERS)
+    message(FATAL_ERROR "orvik_layer(${name}): unknown arguments '${ARG_UNPARSED_ARGUMENTS}' or no FOLDERS")
+  endif()
   set(sources)
   foreach(folder ${ARG_FOLDERS})
     set(base ${CMAKE_SOURCE_DIR}/src/${folder})
+    if(NOT IS_DIRECTORY ${base})
+      message(FATAL_ERROR "orvik_layer(${name}): no folder src/${folder}")
+    endif()
     file(GLOB found CONFIGURE_DEPENDS ${base}/*.cpp ${base}/headless/*.cpp)
-    list(APPEND sources ${found})
     foreach(os ${ORVIK_OS_FOLDERS})
-      file(GLOB found CONFIGURE_DEPENDS ${base}/${os}/*.cpp)
-      list(APPEND sources ${found})
+      file(GLOB os_found CONFIGURE_DEPENDS ${base}/${os}/*.cpp)
+      list(APPEND found ${os_found})
     endforeach()
+    if(NOT found)
+      message(FATAL_ERROR "orvik_layer(${name}): src/${folder} holds no source")
+    endif()
+    list(APPEND sources ${found})
   endforeach()
-  if(NOT sources)
-    return()
-  endif()
   add_library(${name} STATIC ${sources})
   # Includes resolve through a folder that shows only this layer's own
   # folders; the layers below come with LIBS, so an include that points up
@@ -48,12 +57,12 @@ function(orvik_layer name)
   endforeach()
   target_include_directories(${name} PUBLIC ${view})
   foreach(lib ${ARG_LIBS})
-    if(TARGET ${lib})
-      target_link_libraries(${name} PUBLIC ${lib})
+    if(NOT TARGET ${lib})
+      message(FATAL_ERROR "orvik_layer(${name}): ${lib} is not a library defined before it")
     endif()
+    target_link_libraries(${name} PUBLIC ${lib})
   endforeach()
-  if(WIN32 AND name STREQUAL "orvik_platform")
-    # Import libraries only: the DLLs themselves load from the system folder.
-    target_link_libraries(${name} PUBLIC shlwapi shell32 ole32 uuid advapi32 user32 gdi32 comctl32 kernel32)
+  if(WIN32)
+    target_link_libraries(${name} PUBLIC ${ARG_WIN32_LIBS})
   endif()
 endfunction()

@@ -7,27 +7,26 @@ if(CMAKE_CROSSCOMPILING)
 else()
   find_package(GTest REQUIRED)
 endif()
+if(WIN32)
+  set(ZLIB_USE_STATIC_LIBS ON)
+endif()
+find_package(ZLIB REQUIRED)
 
 # Folder with the independent tools' test archives; tests skip when absent.
 get_filename_component(ORVIK_SHARED_DIR ${CMAKE_SOURCE_DIR}/../shared ABSOLUTE)
 
 # Every tests/<folder>/*_test.cpp is one GoogleTest executable and one ctest
 # entry (run under Wine through the cross-compiling emulator on win64).
-# tests/support/*.cpp (shared test helpers) link into all of them.
+# tests/support/*.cpp (the one home of shared test helpers) link into all of them.
 function(orvik_tests)
-  set(libs)
-  foreach(lib orvik_installer orvik_zipwrite orvik_ui orvik_decompress orvik_zip orvik_archive orvik_platform)
-    if(TARGET ${lib})
-      list(APPEND libs ${lib})
-    endif()
-  endforeach()
+  set(libs orvik_installer orvik_zipwrite orvik_ui orvik_decompress orvik_zip orvik_archive orvik_platform)
   file(GLOB support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
-  if(support)
-    add_library(orvik_testsupport STATIC ${support})
-    target_include_directories(orvik_testsupport PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
-    target_link_libraries(orvik_testsupport PUBLIC ${libs} GTest::gtest)
-    list(PREPEND libs orvik_testsupport)
-  endif()
+  add_library(orvik_testsupport STATIC ${support})
+  # Included as "tests/support/...", never to be taken for product code.
+  target_include_directories(orvik_testsupport PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR})
+  # zlib's crc32 gives the tests' expected checksums.
+  target_link_libraries(orvik_testsupport PUBLIC ${libs} GTest::gtest ZLIB::ZLIB)
+  list(PREPEND libs orvik_testsupport)
   file(GLOB folders LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*)
   foreach(folder ${folders})
     get_filename_component(group ${folder} NAME)
@@ -37,7 +36,7 @@ function(orvik_tests)
       set(name ${group}_${stem})
       add_executable(${name} ${source})
       target_link_libraries(${name} PRIVATE ${libs} GTest::gtest_main)
-      target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+      target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR})
       target_compile_definitions(${name} PRIVATE ORVIK_SHARED_DIR="${ORVIK_SHARED_DIR}")
       add_test(NAME ${name} COMMAND ${name})
       set_tests_properties(${name} PROPERTIES TIMEOUT 900)

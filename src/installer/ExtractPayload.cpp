@@ -1,8 +1,8 @@
 // Unpacking the ZIP archive appended to the installer's own file into the
 // extraction folder.
+#include "archive/AbUtils.h"
 #include "decompress/AbUnzPrc.h"
 #include "installer/Global.h"
-#include "installer/PathText.h"
 #include "installer/frmPluginInstall.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
@@ -35,7 +35,7 @@ bool TFormSetup::ExtractPayload() {
     // Reading its own file while it runs needs sharing allowed.
     TAbZipArchive archive(programFile_, fmOpenRead | fmShareDenyNone);
     // Relative destinations refer to the installer's folder from here on.
-    MakeCurrentFolder(FolderPart(programFile_));
+    MakeCurrentFolder(PathPartOf(programFile_));
     THelper helper;
     try {
         archive.Load();

@@ -35,7 +35,8 @@ extern std::u16string UninstallRecordPath, UninstallRecordTarget, DescriptorTarg
 // Which IDE a registry read is for.
 enum class TIde { Kalvex, Nimbra };
 
-// The text with "\" appended unless it already ends in one ("" gives "\").
+// The text with "\" appended unless it already ends in one ("" gives "\",
+// where the archive's AddFolderSeparator leaves "" and "C:" alone).
 std::u16string WithTrailingBackslash(const std::u16string& text);
 
 // The IDE's registry folder value, with a final backslash, when it names an

@@ -1,8 +1,8 @@
 // "Start Installation": copy every package file to the chosen IDE, verify,
 // leave the uninstall record, and show the result a second later.
 #include "installer/Global.h"
+#include "archive/AbUtils.h"
 #include "installer/InstallProgress.h"
-#include "installer/PathText.h"
 #include "installer/UninstallRecord.h"
 #include "installer/frmPluginInstall.h"
 #include "platform/FileSystem.h"
@@ -87,7 +87,7 @@ bool TFormSetup::CopyPackageFile(int index) {
     // verification then reports the run as failed.
     if (target.empty())
         return true;
-    const std::u16string folder = FolderPart(target);
+    const std::u16string folder = PathPartOf(target);
     CreateFolderChain(folder);
     if (!DirectoryExists(folder))
         ShowMessageBox(u"Unable to Create Destination Folder\r\n" + folder, u"ERROR", kMbOk);
@@ -105,7 +105,7 @@ void TFormSetup::CopyRecordAndDescriptor() {
 
 // A record or descriptor already at the target is kept.
 void TFormSetup::CopyBesideInstall(const std::u16string& source, const std::u16string& target) {
-    CreateFolderChain(FolderPart(target));
+    CreateFolderChain(PathPartOf(target));
     ShowProgress(target);
     CopyFileTo(source, target, true);
 }

@@ -1,6 +1,6 @@
 #include "installer/PackageIcon.h"
 
-#include "installer/PathText.h"
+#include "archive/AbUtils.h"
 #include "platform/Text.h"
 
 namespace orvik::installer {
@@ -16,15 +16,15 @@ int FirstExeDestination(const TStringList& destinations) {
 }
 
 std::u16string ExeNameFor(const std::u16string& sourceFile) {
-    const size_t nameStart = FolderPart(sourceFile).size();
+    const size_t nameStart = PathPartOf(sourceFile).size();
     const size_t dot = sourceFile.rfind(u'.');
     const bool hasExtension = dot != std::u16string::npos && dot >= nameStart;
     return (hasExtension ? sourceFile.substr(0, dot) : sourceFile) + u".exe";
 }
 
 bool IsDirectlyInFolder(const std::u16string& path, const std::u16string& folder) {
-    const std::u16string name = FileNamePart(path);
-    return FolderPart(path) == folder && !name.empty() && name != u"." && name != u".." &&
+    const std::u16string name = NamePartOf(path);
+    return PathPartOf(path) == folder && !name.empty() && name != u"." && name != u".." &&
            name.find(u'/') == std::u16string::npos;
 }
 

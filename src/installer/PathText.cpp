@@ -2,17 +2,6 @@
 
 namespace orvik::installer {
 
-namespace {
-size_t FolderEnd(const std::u16string& path) {
-    const size_t delimiter = path.find_last_of(u"\\:");
-    return delimiter == std::u16string::npos ? 0 : delimiter + 1;
-}
-}  // namespace
-
-std::u16string FolderPart(const std::u16string& path) { return path.substr(0, FolderEnd(path)); }
-
-std::u16string FileNamePart(const std::u16string& path) { return path.substr(FolderEnd(path)); }
-
 std::u16string ReplaceAll(std::u16string text, const std::u16string& what, const std::u16string& with) {
     if (what.empty())
         return text;

@@ -1,7 +1,7 @@
 #include "installer/SetupPaths.h"
 
+#include "archive/AbUtils.h"
 #include "installer/Global.h"
-#include "installer/PathText.h"
 #include "platform/FileSystem.h"
 
 namespace orvik::installer {
@@ -36,7 +36,7 @@ std::u16string MakeTempFolderName(const std::u16string& base, const TSeedSource&
 }
 
 void SetupPaths(const std::u16string& exeFileName) {
-    ExeFolder = FolderPart(exeFileName);
+    ExeFolder = PathPartOf(exeFileName);
     KalvexPluginMcpFolder = GetPluginMcpFolder(TIde::Kalvex);
     NimbraPluginMcpFolder = GetPluginMcpFolder(TIde::Nimbra);
     KalvexPluginFolder = GetPluginFolder(TIde::Kalvex);

@@ -1,6 +1,7 @@
 // The window's design: every control with its place, texts and settings.
 #include "installer/frmPluginInstall.h"
 
+#include "installer/SetupControlIds.h"
 #include "platform/FileSystem.h"
 #include "ui/StockResources.h"
 
@@ -21,6 +22,7 @@ TControlClass* Place(TFormSetup* form, TWinControl* parent, const char16_t* name
                      std::u16string caption = {}) {
     auto* control = new TControlClass(form);
     control->SetName(name);
+    control->SetControlId(SetupControlId(name));
     control->SetParent(parent);
     control->SetBounds(place.Left, place.Top, place.Width, place.Height);
     control->SetCaption(std::move(caption));

@@ -66,6 +66,12 @@ public:
     TColor Color() const;
     void SetColor(TColor color);
 
+    // A fixed number for the control's window, by which outside tools (a test
+    // driver, accessibility tools) can find it; 0 lets the backend number it.
+    // Set before the control gets its parent.
+    int ControlId() const { return controlId_; }
+    void SetControlId(int id) { controlId_ = id; }
+
     TNotifyEvent OnClick;
     // Runs OnClick; an error goes to the application's error report.
     void Click();
@@ -100,6 +106,7 @@ private:
     bool visible_ = true;
     bool enabled_ = true;
     std::u16string caption_;
+    int controlId_ = 0;
     std::optional<TFont> font_;
     std::optional<TColor> color_;
     std::unique_ptr<TPeer> peer_;

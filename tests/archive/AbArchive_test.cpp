@@ -2,8 +2,8 @@
 
 #include "decompress/AbDfBase.h"
 #include "platform/FileSystem.h"
-#include "platform/ScratchFolder.h"
 #include "platform/Text.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +70,7 @@ protected:
     }
     std::u16string Root() const { return RemoveTrailingBackslash(scratch.Path()); }
 
-    test::ScratchFolder scratch;
+    test::TScratchFolder scratch;
     std::vector<int> progress;
     std::vector<Failure> failures;
 };

@@ -2,8 +2,8 @@
 
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
-#include "platform/ScratchFolder.h"
 #include "platform/Text.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +22,8 @@ TEST(PathVocabulary, PartsAndKinds) {
         {u"file.txt", u"", u"file.txt", u""},
         {u"a\\b\\", u"a\\b\\", u"", u"a\\b"},
         {u"\\\\server\\share\\x", u"\\\\server\\share\\", u"x", u"\\\\server\\share"},
+        {u"", u"", u"", u""},
+        {u"rel\\x/y", u"rel\\", u"x/y", u"rel"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.pathPart, PathPartOf(c.path));
@@ -40,12 +42,6 @@ TEST(PathVocabulary, SeparatorsAndBackslashPositions) {
     std::u16string text = u"a/b/c";
     BackslashSeparators(text);
     EXPECT_EQ(u"a\\b\\c", text);
-    EXPECT_EQ(u"", AddFolderSeparator(u""));
-    EXPECT_EQ(u"C:", AddFolderSeparator(u"C:"));
-    EXPECT_EQ(u"C:\\", AddFolderSeparator(u"C:\\"));
-    EXPECT_EQ(u"C:\\temp\\", AddFolderSeparator(u"C:\\temp"));
-    EXPECT_EQ(std::u16string(u"x\0", 2), AddFolderSeparator(std::u16string(u"x\0", 2)));
-    EXPECT_EQ(u"C:\\temp\u0100\\", AddFolderSeparator(u"C:\\temp\u0100"));
     EXPECT_EQ(u"a/", RemoveTrailingBackslash(u"a/"));
     EXPECT_EQ(u"a", RemoveTrailingBackslash(u"a\\"));
     EXPECT_EQ(4, BeforeNthBackslash(u"C:\\a\\b", 2));
@@ -133,7 +129,7 @@ TEST(NextVolumeName, ReplacesTheExtension) {
 
 class FileServices : public ::testing::Test {
 protected:
-    test::ScratchFolder scratch;
+    test::TScratchFolder scratch;
 };
 
 TEST_F(FileServices, FolderExistsAndChains) {

@@ -1,7 +1,7 @@
 // CRC-32 of the zip format and the inflate options record.
 #include "decompress/AbDfBase.h"
-#include "support/cpu_paths.h"
-#include "support/sample_data.h"
+#include "tests/support/cpu_paths.h"
+#include "tests/support/sample_data.h"
 
 #include <gtest/gtest.h>
 
@@ -35,11 +35,11 @@ TEST(Crc32, NoBytesLeaveTheRegisterAlone) {
     EXPECT_EQ(~empty, 0u);
 }
 
-class Crc32Bulk : public testing::TOnBothCpuPaths {};
+class Crc32Bulk : public test::TOnBothCpuPaths {};
 
 TEST_P(Crc32Bulk, EqualsTheByteStep) {
     // Every length and alignment around the 16-byte steps, split anywhere.
-    const std::string data = testing::MakeSample(testing::TSampleKind::skIncompressible, 4096, 9);
+    const std::string data = test::MakeSample(test::TSampleKind::skIncompressible, 4096, 9);
     for (size_t from = 0; from < 17; ++from) {
         for (size_t count = 0; count < 200; ++count) {
             uint32_t crc = 0xFFFFFFFF - static_cast<uint32_t>(count);

@@ -2,9 +2,10 @@
 #include "archive/AbExcept.h"
 #include "decompress/AbDfCryS.h"
 #include "decompress/AbZipCry.h"
-#include "support/bit_writer.h"
-#include "support/legacy_decode.h"
-#include "support/zip_crypto.h"
+#include "tests/support/bit_writer.h"
+#include "tests/support/crc32.h"
+#include "tests/support/legacy_decode.h"
+#include "tests/support/zip_crypto.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace orvik::testing {
+namespace orvik::test {
 namespace {
 
 // "zip -0 -P secret" of hello.txt: header and data of a stored entry with
@@ -132,4 +133,4 @@ TEST(EncryptedLegacyData, IsDecryptedBlockByBlockAfterItsHeader) {
 }
 
 }  // namespace
-}  // namespace orvik::testing
+}  // namespace orvik::test

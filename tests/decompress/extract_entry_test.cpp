@@ -4,8 +4,8 @@
 #include "archive/AbExcept.h"
 #include "decompress/AbUnzPrc.h"
 #include "platform/FileSystem.h"
-#include "support/bit_writer.h"
-#include "support/extract_fixture.h"
+#include "tests/support/bit_writer.h"
+#include "tests/support/extract_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +16,12 @@
 #include <sys/stat.h>
 #endif
 
-namespace orvik::testing {
+namespace orvik::test {
 namespace {
 
-using ziptest::EntrySpec;
-using ziptest::ToBytes;
-using ziptest::ZipBuilder;
+using test::EntrySpec;
+using test::ToBytes;
+using test::ZipBuilder;
 
 class ExtractEntry : public ::testing::Test {
 protected:
@@ -90,7 +90,7 @@ TEST_F(ExtractEntry, VersionAndMethodAreCheckedAndLeaveAFileAlreadyThere) {
                               "Cannot extract file - unsupported compression method",
                               "Cannot extract file - unsupported compression method"};
     for (int i = 0; i < 5; ++i) {
-        ziptest::WriteFileBytes(fixture.Output(), ToBytes("old"));
+        test::WriteWholeFile(fixture.Output(), ToBytes("old"));
         EXPECT_EQ(Extract(archive, i), expected[i]) << i;
         EXPECT_EQ(fixture.ReadOutput(), *expected[i] == '\0' ? "data" : "old") << i;
     }
@@ -101,7 +101,7 @@ TEST_F(ExtractEntry, ExistingOutputIsReplaced) {
     ZipBuilder builder;
     builder.AddStored("a", "new");
     TAbZipArchive& archive = fixture.Open(builder);
-    ziptest::WriteFileBytes(fixture.Output(), ToBytes("an older and longer file"));
+    test::WriteWholeFile(fixture.Output(), ToBytes("an older and longer file"));
     EXPECT_EQ(Extract(archive, 0), "");
     EXPECT_EQ(fixture.ReadOutput(), "new");
 }
@@ -114,7 +114,7 @@ TEST_F(ExtractEntry, CrcMismatchFailsOrGoesToTheFailureEvent) {
     TAbZipArchive& archive = fixture.Open(builder);
     EXPECT_EQ(Extract(archive, 0), "Failed CRC Check");
     EXPECT_FALSE(FileExists(fixture.Output()));
-    ziptest::WriteFileBytes(fixture.Output(), ToBytes("a good older copy"));
+    test::WriteWholeFile(fixture.Output(), ToBytes("a good older copy"));
     EXPECT_EQ(Extract(archive, 0), "Failed CRC Check");
     EXPECT_EQ(fixture.ReadOutput(), "a good older copy");
 
@@ -161,7 +161,7 @@ TEST_F(ExtractEntry, DecodingStopsAtTheDeclaredSize) {
             EXPECT_EQ(e.Message(), u"Cannot extract file - data longer than the entry's size");
         }
         EXPECT_LE(output.Size(), 100);
-        ziptest::WriteFileBytes(fixture.Output(), ToBytes("kept"));
+        test::WriteWholeFile(fixture.Output(), ToBytes("kept"));
         EXPECT_EQ(Extract(archive, 0), "Cannot extract file - data longer than the entry's size");
         EXPECT_EQ(fixture.ReadOutput(), "kept");
         EXPECT_EQ(fixture.TemporaryFileCount(), 0);
@@ -298,4 +298,4 @@ TEST_F(ExtractEntry, AbortDuringInflateEndsAsACrcFailure) {
 }
 
 }  // namespace
-}  // namespace orvik::testing
+}  // namespace orvik::test

@@ -3,20 +3,20 @@
 #include "archive/AbExcept.h"
 #include "decompress/AbUnzPrc.h"
 #include "platform/FileSystem.h"
-#include "support/bit_writer.h"
-#include "support/extract_fixture.h"
+#include "tests/support/bit_writer.h"
+#include "tests/support/extract_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
 
-namespace orvik::testing {
+namespace orvik::test {
 namespace {
 
-using ziptest::EntrySpec;
-using ziptest::ToBytes;
-using ziptest::ZipBuilder;
+using test::EntrySpec;
+using test::ToBytes;
+using test::ZipBuilder;
 
 EntrySpec StoredEntry(const std::string& content) {
     EntrySpec entry;
@@ -181,7 +181,7 @@ TEST(ExtractEncryptedData, WrongPasswordLeavesAnEditedFileAlone) {
     TAbZipArchive& archive = fixture.Open(builder);
     archive.Password = "right";
     ExtractEntryToFile(archive, fixture.Item(0), fixture.Output());
-    ziptest::WriteFileBytes(fixture.Output(), ziptest::ToBytes("edited by the user"));
+    test::WriteWholeFile(fixture.Output(), test::ToBytes("edited by the user"));
     archive.Password = "wrong";
     EXPECT_THROW(ExtractEntryToFile(archive, fixture.Item(0), fixture.Output()), EAbZipInvalidPassword);
     EXPECT_EQ(fixture.ReadOutput(), "edited by the user");
@@ -214,4 +214,4 @@ TEST(ExtractEncryptedData, DataDescriptorEntryVerifiesAgainstItsTime) {
 }
 
 }  // namespace
-}  // namespace orvik::testing
+}  // namespace orvik::test

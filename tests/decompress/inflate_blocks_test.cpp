@@ -3,19 +3,20 @@
 #include "decompress/AbDfBase.h"
 #include "decompress/AbDfDec.h"
 #include "platform/Text.h"
-#include "support/cpu_paths.h"
-#include "support/deflate_writer.h"
+#include "tests/support/crc32.h"
+#include "tests/support/cpu_paths.h"
+#include "tests/support/deflate_writer.h"
 
 #include <gtest/gtest.h>
 
 namespace orvik {
 namespace {
 
-class InflateBlocks : public testing::TOnBothCpuPaths {};
+class InflateBlocks : public test::TOnBothCpuPaths {};
 
-using testing::Crc32Of;
-using testing::InflateString;
-using testing::TDeflateWriter;
+using test::Crc32Of;
+using test::InflateString;
+using test::TDeflateWriter;
 
 const std::u16string kWrapStart = u"Zarnok inflate error, possibly a corrupted compressed stream. (Internal cause: ";
 

@@ -4,27 +4,24 @@
 #include "decompress/AbDfBase.h"
 #include "decompress/AbDfDec.h"
 #include "platform/Stream.h"
-#include "support/cpu_paths.h"
-#include "support/deflate_writer.h"
-#include "support/sample_data.h"
+#include "tests/support/crc32.h"
+#include "tests/support/cpu_paths.h"
+#include "tests/support/deflate_writer.h"
+#include "tests/support/sample_data.h"
 
 #include <gtest/gtest.h>
 
-#ifdef ORVIK_HAVE_ZLIB
 #include <zlib.h>
-#endif
 
 namespace orvik {
 namespace {
 
-class InflateZlib : public testing::TOnBothCpuPaths {};
+class InflateZlib : public test::TOnBothCpuPaths {};
 
-using testing::Crc32Of;
-using testing::InflateString;
-using testing::MakeSample;
-using testing::TSampleKind;
-
-#ifdef ORVIK_HAVE_ZLIB
+using test::Crc32Of;
+using test::InflateString;
+using test::MakeSample;
+using test::TSampleKind;
 
 // Raw deflate of `data`; with flushEvery > 0 a full flush (an empty stored
 // block and a reset history) after every that many bytes.
@@ -149,12 +146,6 @@ TEST_P(InflateZlib, DamagedStreamsFailCleanly) {
 }
 
 ORVIK_ON_BOTH_CPU_PATHS(InflateZlib);
-
-#else
-
-TEST(InflateZlibMissing, NeedsZlib) { GTEST_SKIP() << "zlib not found"; }
-
-#endif
 
 }  // namespace
 }  // namespace orvik

@@ -3,14 +3,14 @@
 #include "decompress/AbUnzPrc.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
-#include "support/installer_fixture.h"
-#include "support/interop_manifest.h"
-#include "support/sha256.h"
+#include "tests/support/installer_fixture.h"
+#include "tests/support/interop_manifest.h"
+#include "tests/support/sha256.h"
 #include "zip/AbZipTyp.h"
 
 #include <gtest/gtest.h>
 
-namespace orvik::testing {
+namespace orvik::test {
 namespace {
 
 const std::vector<TInteropArchive>& Manifest() {
@@ -38,7 +38,7 @@ TEST_P(InteropExtract, EveryEntryExtractsOrFailsAsTheManifestSays) {
         SCOPED_TRACE(entry.Name);
         TAbZipItem* item = archive.ZipItemAt(entry.ReaderIndex);
         archive.Password = entry.Password.value_or("");
-        const std::u16string output = scratch.Win("entry-" + std::to_string(entry.ReaderIndex));
+        const std::u16string output = scratch / ("entry-" + std::to_string(entry.ReaderIndex));
         try {
             ExtractEntryToFile(archive, item, output);
             EXPECT_FALSE(entry.ReaderExtractError) << "extracted, expected: " << *entry.ReaderExtractError;
@@ -69,4 +69,4 @@ TEST(InteropFixtures, ArePresent) {
 }
 
 }  // namespace
-}  // namespace orvik::testing
+}  // namespace orvik::test

@@ -1,8 +1,9 @@
 // Imploded streams built symbol by symbol, with trees whose Shannon-Fano
 // codes were worked out by hand from the published assignment.
 #include "archive/AbExcept.h"
-#include "support/bit_writer.h"
-#include "support/legacy_decode.h"
+#include "tests/support/bit_writer.h"
+#include "tests/support/crc32.h"
+#include "tests/support/legacy_decode.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@
 #include <tuple>
 #include <utility>
 
-namespace orvik::testing {
+namespace orvik::test {
 namespace {
 
 // Literal tree: all 256 values 8 bits long; value v has the code 255 - v.
@@ -155,4 +156,4 @@ TEST(Explode, RejectsATreeThatAssignsMoreCodesThanItHas) {
 }
 
 }  // namespace
-}  // namespace orvik::testing
+}  // namespace orvik::test

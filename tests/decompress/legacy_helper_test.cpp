@@ -1,12 +1,13 @@
 // The legacy decoder around its methods: progress, aborts, short input and
 // methods it does not know.
 #include "archive/AbExcept.h"
-#include "support/bit_writer.h"
-#include "support/legacy_decode.h"
+#include "tests/support/bit_writer.h"
+#include "tests/support/crc32.h"
+#include "tests/support/legacy_decode.h"
 
 #include <gtest/gtest.h>
 
-namespace orvik::testing {
+namespace orvik::test {
 namespace {
 
 // Reduced data whose bytes are all sent as plain 8-bit characters.
@@ -83,4 +84,4 @@ TEST_F(LegacyHelper, RefusesOtherMethods) {
 }
 
 }  // namespace
-}  // namespace orvik::testing
+}  // namespace orvik::test

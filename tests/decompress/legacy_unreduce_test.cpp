@@ -1,14 +1,15 @@
 // Reduced streams built byte by byte: follower sets, the DLE escape and
 // back-references for every compression factor.
 #include "archive/AbExcept.h"
-#include "support/bit_writer.h"
-#include "support/legacy_decode.h"
+#include "tests/support/bit_writer.h"
+#include "tests/support/crc32.h"
+#include "tests/support/legacy_decode.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-namespace orvik::testing {
+namespace orvik::test {
 namespace {
 
 constexpr uint8_t kDle = 144;
@@ -133,4 +134,4 @@ TEST(Unreduce, RejectsAFollowerSetLongerThan32) {
 }
 
 }  // namespace
-}  // namespace orvik::testing
+}  // namespace orvik::test

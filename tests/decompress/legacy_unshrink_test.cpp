@@ -1,13 +1,14 @@
 // Shrunk (LZW) streams built code by code.
 #include "archive/AbExcept.h"
-#include "support/bit_writer.h"
-#include "support/legacy_decode.h"
+#include "tests/support/bit_writer.h"
+#include "tests/support/crc32.h"
+#include "tests/support/legacy_decode.h"
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 
-namespace orvik::testing {
+namespace orvik::test {
 namespace {
 
 constexpr uint32_t kControl = 256;
@@ -87,4 +88,4 @@ TEST(Unshrink, RejectsAPrefixChainThatLoops) {
 }
 
 }  // namespace
-}  // namespace orvik::testing
+}  // namespace orvik::test

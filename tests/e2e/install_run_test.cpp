@@ -1,11 +1,11 @@
 // "Start Installation" end to end: files copied, verified, the record left,
 // and the result shown a second later.
-#include "installer_session.h"
+#include "tests/support/installer_session.h"
 
 using namespace orvik;
 using namespace orvik::e2e;
-using orvik::testing::ReadHostFile;
-using orvik::testing::WriteHostFile;
+using orvik::test::ReadWholeFile;
+using orvik::test::WriteWholeFile;
 
 namespace {
 
@@ -40,17 +40,17 @@ TEST_F(InstallerSession, LibraryPackageInstallsIntoTheFirstIdeAndLeavesTheRecord
     EXPECT_GE(User().ProcessMessagesCount, 5);
 
     for (const auto& [name, content] : {std::pair{"Example.chm", "help pages"}, std::pair{"Example.pbp", "project"}})
-        EXPECT_EQ(ReadHostFile(IdePath("Kalvex", std::string("LibraryUser/Graphics/") + name)), content);
-    EXPECT_EQ(ReadHostFile(IdePath("Kalvex", "LibraryUser/Graphics/Example.mcd")).size(), 3003u);
+        EXPECT_EQ(ReadWholeFile(IdePath("Kalvex", std::string("LibraryUser/Graphics/") + name)), content);
+    EXPECT_EQ(ReadWholeFile(IdePath("Kalvex", "LibraryUser/Graphics/Example.mcd")).size(), 3003u);
     EXPECT_FALSE(std::filesystem::exists(IdePath("Nimbra", "LibraryUser/Graphics")));
 
-    const std::string lib = ToUtf8(scratch.Win("Kalvex/LibraryUser/Graphics/"));
+    const std::string lib = ToUtf8(scratch / "Kalvex/LibraryUser/Graphics/");
     const std::string record = "[CONFIG]\r\nTitle=Example Library Files Install\r\nID=\r\nAdmin=1\r\nDate=\r\nSetup=" +
-                               ToUtf8(scratch.Win("Kalvex/Plugin/")) + "Uninstall\\setup.exe\r\n[FILES]\r\n" +
+                               ToUtf8(scratch / "Kalvex/Plugin/") + "Uninstall\\setup.exe\r\n[FILES]\r\n" +
                                "FILES_0=" + lib + "Example.chm\r\nFILES_1=" + lib + "Example.mcd\r\nFILES_2=" + lib +
                                "Example.pbp\r\n";
-    EXPECT_EQ(ReadHostFile(scratch.Host("dist/.ini")), record);
-    EXPECT_EQ(ReadHostFile(IdePath("Kalvex", "Plugin/Uninstall/.ini")), record);
+    EXPECT_EQ(ReadWholeFile(scratch.Host("dist/.ini")), record);
+    EXPECT_EQ(ReadWholeFile(IdePath("Kalvex", "Plugin/Uninstall/.ini")), record);
     EXPECT_FALSE(std::filesystem::exists(IdePath("Kalvex", "PluginMCP/Uninstall")));
 
     // The completion panel comes one second after the run, once.
@@ -80,7 +80,7 @@ TEST_F(InstallerSession, SecondIdeChosenByTheUser) {
     ASSERT_TRUE(User().PressEnter(*form));
     User().AdvanceTime(1000);
     EXPECT_EQ(form->lblSettingUpFor->Caption(), u"Setting up for the Nimbra18 IDE");
-    EXPECT_EQ(ReadHostFile(IdePath("Nimbra", "LibraryUser/Graphics/Example.chm")), "help pages");
+    EXPECT_EQ(ReadWholeFile(IdePath("Nimbra", "LibraryUser/Graphics/Example.chm")), "help pages");
     EXPECT_FALSE(std::filesystem::exists(IdePath("Kalvex", "LibraryUser/Graphics")));
     EXPECT_TRUE(std::filesystem::exists(IdePath("Nimbra", "Plugin/Uninstall/.ini")));
     EXPECT_EQ(form->lblCompleteMessage->Caption(),
@@ -93,7 +93,7 @@ TEST_F(InstallerSession, PluginPackageShowsItsToolsIconAndCopiesTheDescriptor) {
     ASSERT_FALSE(Ended());
     EXPECT_EQ(form->Caption(), u"Plugin Setup - Install");
     // The icon was asked for under the program's name, then the name came back.
-    const std::u16string exeName = scratch.Win("temp/") + installer::TempFolderName + u"\\FILE_2.exe";
+    const std::u16string exeName = scratch / "temp/" + installer::TempFolderName + u"\\FILE_2.exe";
     EXPECT_EQ(User().ShellIconQueries, std::vector<std::u16string>{exeName});
     for (TImage* image : {form->imgApp, form->ImageInstalling, form->ImageComplete})
         EXPECT_EQ(User().DescribeIcon(image->Picture().Icon()), u"shell:" + exeName);
@@ -101,16 +101,16 @@ TEST_F(InstallerSession, PluginPackageShowsItsToolsIconAndCopiesTheDescriptor) {
     EXPECT_FALSE(std::filesystem::exists(Extracted("FILE_2.exe")));
 
     InstallAndWait();
-    EXPECT_EQ(ReadHostFile(IdePath("Kalvex", "Plugin/Tools/MyTool.EXE")), "MZ tool program");
-    EXPECT_EQ(ReadHostFile(IdePath("Kalvex", "Compiler/Includes/Sources/User/MyPlugin.inc")), "include text");
-    EXPECT_EQ(ReadHostFile(IdePath("Kalvex", "PluginMCP/Uninstall/MyPlugin.mcp")), "descriptor");
+    EXPECT_EQ(ReadWholeFile(IdePath("Kalvex", "Plugin/Tools/MyTool.EXE")), "MZ tool program");
+    EXPECT_EQ(ReadWholeFile(IdePath("Kalvex", "Compiler/Includes/Sources/User/MyPlugin.inc")), "include text");
+    EXPECT_EQ(ReadWholeFile(IdePath("Kalvex", "PluginMCP/Uninstall/MyPlugin.mcp")), "descriptor");
     EXPECT_FALSE(std::filesystem::exists(IdePath("Kalvex", "PluginMCP/MyPlugin.mcpXXX")));
-    const std::string record = ReadHostFile(scratch.Host("dist/MyPlugin.ini"));
+    const std::string record = ReadWholeFile(scratch.Host("dist/MyPlugin.ini"));
     EXPECT_NE(record.find("\r\nID=MyPlugin\r\n"), std::string::npos);
-    EXPECT_NE(record.find("FILES_2=" + ToUtf8(scratch.Win("Kalvex/Compiler/Includes/Sources/User/MyPlugin.inc"))),
+    EXPECT_NE(record.find("FILES_2=" + ToUtf8(scratch / "Kalvex/Compiler/Includes/Sources/User/MyPlugin.inc")),
               std::string::npos);
     EXPECT_EQ(record.find("FILES_3"), std::string::npos);
-    EXPECT_EQ(ReadHostFile(IdePath("Kalvex", "Plugin/Uninstall/MyPlugin.ini")), record);
+    EXPECT_EQ(ReadWholeFile(IdePath("Kalvex", "Plugin/Uninstall/MyPlugin.ini")), record);
     // The descriptor's copy is the last progress line, with the MCP folder shortened.
     EXPECT_EQ(form->lblFileProgress->Caption(), u"...\\Uninstall\\MyPlugin.mcp");
     EXPECT_TRUE(form->pnlInstallComplete->Visible());
@@ -128,7 +128,7 @@ TEST_F(InstallerSession, PluginWithoutAProgramShowsNoIcon) {
 
 TEST_F(InstallerSession, PluginIconLookupNeverRenamesOutsideTheExtractionFolder) {
     InstallIde("Kalvex");
-    WriteHostFile(scratch.Host("temp/victim.PKG"), "not the package's");
+    WriteWholeFile(scratch.Host("temp/victim.PKG"), "not the package's");
     Start({{"setup.ini", "InstallType=0\r\n[FILES]\r\n..\\victim.PKG=$PLUGIN$\\Tool.exe\r\n", false},
            {"FILE_1.PKG", "code"}});
     ASSERT_FALSE(Ended());
@@ -139,22 +139,22 @@ TEST_F(InstallerSession, PluginIconLookupNeverRenamesOutsideTheExtractionFolder)
 
 TEST_F(InstallerSession, ExistingDestinationIsKeptAndCountsAsInstalled) {
     InstallIde("Kalvex");
-    WriteHostFile(IdePath("Kalvex", "LibraryUser/Graphics/Example.mcd"), "older version");
+    WriteWholeFile(IdePath("Kalvex", "LibraryUser/Graphics/Example.mcd"), "older version");
     Start(LibraryPackage());
     InstallAndWait();
-    EXPECT_EQ(ReadHostFile(IdePath("Kalvex", "LibraryUser/Graphics/Example.mcd")), "older version");
-    EXPECT_EQ(ReadHostFile(IdePath("Kalvex", "LibraryUser/Graphics/Example.chm")), "help pages");
+    EXPECT_EQ(ReadWholeFile(IdePath("Kalvex", "LibraryUser/Graphics/Example.mcd")), "older version");
+    EXPECT_EQ(ReadWholeFile(IdePath("Kalvex", "LibraryUser/Graphics/Example.chm")), "help pages");
     EXPECT_EQ(form->lblHeaderInstallComplete->Caption(), u"Installation Complete");
     EXPECT_TRUE(std::filesystem::exists(IdePath("Kalvex", "Plugin/Uninstall/.ini")));
 }
 
 TEST_F(InstallerSession, SecondRunKeepsTheFirstRunsRecordAtItsTarget) {
     InstallIde("Kalvex");
-    WriteHostFile(IdePath("Kalvex", "Plugin/Uninstall/.ini"), "first run's record");
+    WriteWholeFile(IdePath("Kalvex", "Plugin/Uninstall/.ini"), "first run's record");
     Start(LibraryPackage());
     InstallAndWait();
-    EXPECT_EQ(ReadHostFile(IdePath("Kalvex", "Plugin/Uninstall/.ini")), "first run's record");
-    EXPECT_NE(ReadHostFile(scratch.Host("dist/.ini")).find("[FILES]"), std::string::npos);
+    EXPECT_EQ(ReadWholeFile(IdePath("Kalvex", "Plugin/Uninstall/.ini")), "first run's record");
+    EXPECT_NE(ReadWholeFile(scratch.Host("dist/.ini")).find("[FILES]"), std::string::npos);
 }
 
 TEST_F(InstallerSession, PackageFileRemovedBeforeTheRunEndsTheProgram) {
@@ -178,7 +178,7 @@ TEST_F(InstallerSession, PackageFileRemovedBeforeTheRunEndsTheProgram) {
 TEST_F(InstallerSession, FolderThatCannotBeCreatedFailsTheRunInRed) {
     InstallIde("Kalvex");
     // A file where a folder must go: no system lets a folder be made there.
-    WriteHostFile(IdePath("Kalvex", "LibraryUser/Blocked"), "a file");
+    WriteWholeFile(IdePath("Kalvex", "LibraryUser/Blocked"), "a file");
     auto files = LibraryPackage();
     files[0].Content += "FILE_4.PKG=$LIBRARY_USER$\\Blocked\\Sub\\x.txt\r\n";
     files.push_back({"FILE_4.PKG", "x"});
@@ -186,7 +186,7 @@ TEST_F(InstallerSession, FolderThatCannotBeCreatedFailsTheRunInRed) {
     InstallAndWait();
     const headless::TDialogRecord box = OnlyDialog();
     EXPECT_EQ(box.Kind, dkPlainMessageBox);
-    EXPECT_EQ(box.Text, u"Unable to Create Destination Folder\r\n" + scratch.Win("Kalvex/LibraryUser/Blocked/Sub/"));
+    EXPECT_EQ(box.Text, u"Unable to Create Destination Folder\r\n" + scratch / "Kalvex/LibraryUser/Blocked/Sub/");
     EXPECT_EQ(box.Caption, u"ERROR");
     // The other files went in; the run is a failure and leaves no record.
     EXPECT_TRUE(std::filesystem::exists(IdePath("Kalvex", "LibraryUser/Graphics/Example.pbp")));
@@ -214,8 +214,8 @@ TEST_F(InstallerSession, UnknownShorthandLineIsCopiedNowhereAndFailsTheRun) {
 
     InstallAndWait();
     // Not over the line before it, nor anywhere else.
-    EXPECT_EQ(ReadHostFile(IdePath("Kalvex", "LibraryUser/Graphics/Example.pbp")), "project");
-    EXPECT_EQ(ReadHostFile(IdePath("Kalvex", "IDE/After.txt")), "after");
+    EXPECT_EQ(ReadWholeFile(IdePath("Kalvex", "LibraryUser/Graphics/Example.pbp")), "project");
+    EXPECT_EQ(ReadWholeFile(IdePath("Kalvex", "IDE/After.txt")), "after");
     EXPECT_FALSE(std::filesystem::exists(IdePath("Kalvex", "LibraryUser/Graphics/Lost.txt")));
     EXPECT_EQ(form->lblHeaderInstallComplete->Caption(), u"Installation Error");
     EXPECT_EQ(User().Dialogs.size(), 1u);

@@ -1,5 +1,5 @@
 // "Start Application..." and the ways out of the completion panel.
-#include "installer_session.h"
+#include "tests/support/installer_session.h"
 
 #include <chrono>
 #include <thread>
@@ -28,10 +28,10 @@ TEST_F(InstallerSession, StartApplicationRunsTheChosenIdeAndEnds) {
     const std::filesystem::path started = scratch.Host("started");
     const std::filesystem::path ide = IdePath("Kalvex", "IDE/KalvexIDE.exe");
     // Written aside and renamed, so that the file is whole once it exists.
-    orvik::testing::WriteHostFile(ide, "#!/bin/sh\necho kalvex > '" + started.string() + ".part' && mv '" +
+    orvik::test::WriteWholeFile(ide, "#!/bin/sh\necho kalvex > '" + started.string() + ".part' && mv '" +
                                            started.string() + ".part' '" + started.string() + "'\n");
     std::filesystem::permissions(ide, std::filesystem::perms::owner_all);
-    orvik::testing::WriteHostFile(IdePath("Nimbra", "IDE/NimbraIDE.exe"), "not to be started");
+    orvik::test::WriteWholeFile(IdePath("Nimbra", "IDE/NimbraIDE.exe"), "not to be started");
     Start(LibraryPackage());
     InstallAndWait();
     ASSERT_TRUE(form->pnlInstallComplete->Visible());
@@ -40,7 +40,7 @@ TEST_F(InstallerSession, StartApplicationRunsTheChosenIdeAndEnds) {
     EXPECT_FALSE(form->Visible());
     EXPECT_TRUE(Ended());
     ASSERT_TRUE(WaitForFile(started));
-    EXPECT_EQ(orvik::testing::ReadHostFile(started), "kalvex\n");
+    EXPECT_EQ(orvik::test::ReadWholeFile(started), "kalvex\n");
 #endif
 }
 
@@ -51,7 +51,7 @@ TEST_F(InstallerSession, MissingIdeProgramIsReportedAndTheProgramEnds) {
     ASSERT_TRUE(User().Click(*form->btnStartApplication));
     const headless::TDialogRecord dialog = OnlyDialog();
     EXPECT_EQ(dialog.Kind, dkMessageDlg);
-    EXPECT_EQ(dialog.Text, u"Unable to locate IDE.exe !\r\nAt " + scratch.Win("Nimbra/IDE/") + u"NimbraIDE.exe");
+    EXPECT_EQ(dialog.Text, u"Unable to locate IDE.exe !\r\nAt " + scratch / "Nimbra/IDE/" + u"NimbraIDE.exe");
     EXPECT_EQ(dialog.Caption, u"Error");
     EXPECT_TRUE(Ended());
 }
@@ -61,7 +61,7 @@ TEST_F(InstallerSession, ProgramBesideTheInstallerIsNeverStarted) {
     // seen from the test's folder: the IDE counts as installed, but its
     // program is not looked for relative to the current folder.
     std::filesystem::create_directories(scratch.Host("dist/Rel"));
-    orvik::testing::WriteHostFile(scratch.Host("dist/Rel/KalvexIDE.exe"), "#!/bin/sh\nexit 0\n");
+    orvik::test::WriteWholeFile(scratch.Host("dist/Rel/KalvexIDE.exe"), "#!/bin/sh\nexit 0\n");
     std::filesystem::current_path(scratch.Host("dist"));
     InstallIde("Kalvex");
     registry.SetText("Kalvex", "IDE", u"Rel");

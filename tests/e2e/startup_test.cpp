@@ -1,8 +1,11 @@
 // Start-up of the installer: the window, the IDE choice, the payload and the
 // script, and every stop with its text.
-#include "installer_session.h"
+#include "tests/support/installer_session.h"
 
+#include "installer/SetupControlIds.h"
 #include "ui/StockResources.h"
+
+#include <set>
 
 using namespace orvik;
 using namespace orvik::e2e;
@@ -48,7 +51,7 @@ const TDesign kWindow[] = {
 
 }  // namespace
 
-TEST_F(InstallerSession, WindowControlsInCreationOrderAfterAlignPanels) {
+TEST_F(InstallerSession, WindowControlsInCreationOrderAfterAlignPanelsWithTheirIds) {
     InstallIde("Kalvex");
     Start(LibraryPackage());
     ASSERT_FALSE(Ended());
@@ -70,7 +73,14 @@ TEST_F(InstallerSession, WindowControlsInCreationOrderAfterAlignPanels) {
                                                 design.top + design.height}))
             << name;
         EXPECT_EQ(control->Caption(), design.caption) << name;
+        // The fixed window ID by which the Wine driver names the control.
+        EXPECT_NE(control->ControlId(), 0) << name;
+        EXPECT_EQ(control->ControlId(), installer::SetupControlId(design.name)) << name;
     }
+    std::set<int> ids;
+    for (const auto& control : installer::kSetupControlIds)
+        ids.insert(control.Id);
+    EXPECT_EQ(ids.size(), std::size(kWindow)) << "every control has an ID of its own";
     EXPECT_EQ(form->Components(std::size(kWindow))->Name(), u"imgLst32Plugin_32");
     EXPECT_EQ(form->Components(std::size(kWindow) + 1)->Name(), u"Timer1");
 
@@ -130,7 +140,7 @@ TEST_F(InstallerSession, OnlyOneIdeIsOfferedWhicheverItIs) {
 }
 
 TEST_F(InstallerSession, NoIdeStopsBeforeExtracting) {
-    registry.SetText("Kalvex", "IDE", scratch.Win("NotThere"));
+    registry.SetText("Kalvex", "IDE", scratch / "NotThere");
     Start(LibraryPackage());
     ExpectStartupStop(u"Nimbra18 IDE and Kalvex IDE\r\nNot Installed");
     EXPECT_TRUE(std::filesystem::is_empty(scratch.Host("temp")));
@@ -147,8 +157,8 @@ TEST_F(InstallerSession, PayloadIsUnpackedFlatUnderStoredNames) {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"FILE_1.PKG", "FILE_2.PKG", "FILE_3.PKG", "FILE_9.PKG", "setup.ini"}));
-    EXPECT_EQ(orvik::testing::ReadHostFile(Extracted("FILE_2.PKG")), files[2].Content);
-    EXPECT_EQ(orvik::testing::ReadHostFile(Extracted("FILE_9.PKG")), "nested");
+    EXPECT_EQ(orvik::test::ReadWholeFile(Extracted("FILE_2.PKG")), files[2].Content);
+    EXPECT_EQ(orvik::test::ReadWholeFile(Extracted("FILE_9.PKG")), "nested");
     EXPECT_EQ(ToUtf8(installer::TempFolderName).size(), 8u);
     // Relative destinations refer to the installer's own folder.
     EXPECT_EQ(std::filesystem::current_path(), scratch.Host("dist"));
@@ -158,7 +168,7 @@ TEST_F(InstallerSession, ExecutableWithNothingAppendedIsAnExtractError) {
     InstallIde("Kalvex");
     std::string stub = test::MinimalPeImage();
     stub.resize(4096, '\0');
-    WriteSetupExe(ziptest::ToBytes(stub));
+    WriteSetupExe(test::ToBytes(stub));
     StartWritten();
     ExpectStartupStop(u"Extract error");
 }
@@ -167,7 +177,7 @@ TEST_F(InstallerSession, MissingScriptNamesItsPath) {
     InstallIde("Nimbra");
     Start({{"FILE_1.PKG", "data"}});
     ExpectStartupStop(u"FILE INI ERROR\r\n" + installer::SetupIniPath);
-    EXPECT_EQ(installer::SetupIniPath, scratch.Win("temp/") + installer::TempFolderName + u"\\setup.ini");
+    EXPECT_EQ(installer::SetupIniPath, scratch / "temp/" + installer::TempFolderName + u"\\setup.ini");
 }
 
 TEST_F(InstallerSession, ScriptWithoutPackageFilesIsACountError) {

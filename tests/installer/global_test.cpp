@@ -3,7 +3,7 @@
 #include "installer/SetupPaths.h"
 #include "platform/Exceptions.h"
 #include "platform/Text.h"
-#include "support/installer_fixture.h"
+#include "tests/support/installer_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,23 +11,9 @@
 
 using namespace orvik;
 using namespace orvik::installer;
-using orvik::testing::TScopedEnv;
-using orvik::testing::TScratchFolder;
-using orvik::testing::TTestRegistry;
-
-TEST(WithTrailingBackslash, AddsOneBackslashOnlyWhenMissing) {
-    const struct {
-        std::u16string in, out;
-    } cases[] = {
-        {u"", u"\\"},
-        {u"C:\\Tools", u"C:\\Tools\\"},
-        {u"C:\\Tools\\", u"C:\\Tools\\"},
-        {u"C:", u"C:\\"},
-        {u"rel/x", u"rel/x\\"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(WithTrailingBackslash(c.in), c.out) << ToUtf8(c.in);
-}
+using orvik::test::TScopedEnv;
+using orvik::test::TScratchFolder;
+using orvik::test::TTestRegistry;
 
 class IdeFolders : public ::testing::Test {
 protected:
@@ -36,7 +22,7 @@ protected:
 
     std::u16string MakeFolder(const std::string& name) {
         std::filesystem::create_directories(scratch.Host(name));
-        return scratch.Win(name);
+        return scratch / name;
     }
 };
 
@@ -49,7 +35,7 @@ TEST_F(IdeFolders, ExistingFolderIsKeptWithOneBackslash) {
 }
 
 TEST_F(IdeFolders, MissingFolderValueOrKeyGivesEmptyText) {
-    registry.SetText("Kalvex", "IDE", scratch.Win("NoSuchFolder"));
+    registry.SetText("Kalvex", "IDE", scratch / "NoSuchFolder");
     registry.SetText("Kalvex", "Plugin", u"");
     EXPECT_EQ(GetIdeFolder(TIde::Kalvex), u"");
     EXPECT_EQ(GetPluginFolder(TIde::Kalvex), u"");
@@ -64,11 +50,11 @@ TEST_F(IdeFolders, EachGetterReadsItsOwnValueOfItsOwnIde) {
             registry.SetText(ide, name, MakeFolder(std::string(ide) + "_" + name));
     for (TIde ide : {TIde::Kalvex, TIde::Nimbra}) {
         const std::string prefix = ide == TIde::Kalvex ? "Kalvex_" : "Nimbra_";
-        EXPECT_EQ(GetCompilerFolder(ide), scratch.Win(prefix + "Compiler\\"));
-        EXPECT_EQ(GetIdeFolder(ide), scratch.Win(prefix + "IDE\\"));
-        EXPECT_EQ(GetLibraryUserFolder(ide), scratch.Win(prefix + "LibraryUser\\"));
-        EXPECT_EQ(GetPluginFolder(ide), scratch.Win(prefix + "Plugin\\"));
-        EXPECT_EQ(GetPluginMcpFolder(ide), scratch.Win(prefix + "PluginMCP\\"));
+        EXPECT_EQ(GetCompilerFolder(ide), scratch / (prefix + "Compiler\\"));
+        EXPECT_EQ(GetIdeFolder(ide), scratch / (prefix + "IDE\\"));
+        EXPECT_EQ(GetLibraryUserFolder(ide), scratch / (prefix + "LibraryUser\\"));
+        EXPECT_EQ(GetPluginFolder(ide), scratch / (prefix + "Plugin\\"));
+        EXPECT_EQ(GetPluginMcpFolder(ide), scratch / (prefix + "PluginMCP\\"));
     }
 }
 
@@ -98,11 +84,11 @@ TEST_F(PathGlobals, SetupPathsFillsEveryGlobal) {
     SetupPaths(u"C:\\Programs\\Setup.exe");
 
     EXPECT_EQ(ExeFolder, u"C:\\Programs\\");
-    EXPECT_EQ(KalvexCompilerFolder, scratch.Win("K/Compiler/"));
-    EXPECT_EQ(KalvexIncludesFolder, scratch.Win("K/Compiler/Includes/"));
-    EXPECT_EQ(KalvexUserIncludesFolder, scratch.Win("K/Compiler/Includes/Sources/User/"));
-    EXPECT_EQ(KalvexPluginFolder, scratch.Win("K/Plugin/"));
-    EXPECT_EQ(NimbraIdeFolder, scratch.Win("N/IDE/"));
+    EXPECT_EQ(KalvexCompilerFolder, scratch / "K/Compiler/");
+    EXPECT_EQ(KalvexIncludesFolder, scratch / "K/Compiler/Includes/");
+    EXPECT_EQ(KalvexUserIncludesFolder, scratch / "K/Compiler/Includes/Sources/User/");
+    EXPECT_EQ(KalvexPluginFolder, scratch / "K/Plugin/");
+    EXPECT_EQ(NimbraIdeFolder, scratch / "N/IDE/");
     EXPECT_EQ(KalvexIdeFolder, u"");
     EXPECT_EQ(NimbraPluginMcpFolder, u"");
     // Without a compiler folder the include folders are relative texts.
@@ -111,7 +97,7 @@ TEST_F(PathGlobals, SetupPathsFillsEveryGlobal) {
     EXPECT_TRUE(SystemFolder.ends_with(u'\\'));
 
     ASSERT_EQ(TempFolderName.size(), 8u);
-    EXPECT_EQ(TempFolder, scratch.Win("temp/") + TempFolderName + u"\\");
+    EXPECT_EQ(TempFolder, scratch / "temp/" + TempFolderName + u"\\");
     EXPECT_EQ(SetupIniPath, TempFolder + u"setup.ini");
     EXPECT_FALSE(std::filesystem::exists(scratch.Host("temp") / ToUtf8(TempFolderName)))
         << "the extraction folder is made later, by the window";

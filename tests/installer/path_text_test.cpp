@@ -1,9 +1,11 @@
-// Path parts, the progress line and the verification count.
+// Backslash rules, absolute paths, the progress line and the verification
+// count.
+#include "archive/AbUtils.h"
 #include "installer/Global.h"
 #include "installer/InstallProgress.h"
 #include "installer/PathText.h"
 #include "platform/Text.h"
-#include "support/installer_fixture.h"
+#include "tests/support/installer_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,21 +14,24 @@
 using namespace orvik;
 using namespace orvik::installer;
 
-TEST(PathText, FolderAndFileNameParts) {
+// The installer's rule and the archive's differ on purpose: the installer
+// makes "\" of an empty folder text, the archive keeps it empty.
+TEST(PathText, TrailingBackslashRules) {
     const struct {
-        std::u16string path, folder, name;
+        std::u16string in, installer, archive;
     } cases[] = {
-        {u"C:\\a\\b.txt", u"C:\\a\\", u"b.txt"},
-        {u"C:b.txt", u"C:", u"b.txt"},
-        {u"b.txt", u"", u"b.txt"},
-        {u"C:\\a\\", u"C:\\a\\", u""},
-        {u"", u"", u""},
-        {u"rel\\x/y", u"rel\\", u"x/y"},
+        {u"", u"\\", u""},
+        {u"C:\\Tools", u"C:\\Tools\\", u"C:\\Tools\\"},
+        {u"C:\\Tools\\", u"C:\\Tools\\", u"C:\\Tools\\"},
+        {u"C:", u"C:\\", u"C:"},
+        {u"rel/x", u"rel/x\\", u"rel/x\\"},
+        {u"C:\\temp\u0100", u"C:\\temp\u0100\\", u"C:\\temp\u0100\\"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FolderPart(c.path), c.folder) << ToUtf8(c.path);
-        EXPECT_EQ(FileNamePart(c.path), c.name) << ToUtf8(c.path);
+        EXPECT_EQ(WithTrailingBackslash(c.in), c.installer) << ToUtf8(c.in);
+        EXPECT_EQ(AddFolderSeparator(c.in), c.archive) << ToUtf8(c.in);
     }
+    EXPECT_EQ(std::u16string(u"x\0", 2), AddFolderSeparator(std::u16string(u"x\0", 2)));
 }
 
 TEST(PathText, AbsolutePaths) {
@@ -63,12 +68,12 @@ TEST(ProgressText, ChosenFoldersShowAsDots) {
 }
 
 TEST(CountExistingFiles, FoldersAndMissingFilesDoNotCount) {
-    orvik::testing::TScratchFolder scratch;
-    orvik::testing::WriteHostFile(scratch.Host("a.txt"), "a");
-    orvik::testing::WriteHostFile(scratch.Host("sub/b.txt"), "b");
+    orvik::test::TScratchFolder scratch;
+    orvik::test::WriteWholeFile(scratch.Host("a.txt"), "a");
+    orvik::test::WriteWholeFile(scratch.Host("sub/b.txt"), "b");
     TStringList paths;
     for (const char* name : {"a.txt", "sub\\b.txt", "sub", "missing.txt", "a.txt"})
-        paths.Add(scratch.Win(name));
+        paths.Add(scratch / name);
     paths.Add(u"");
     EXPECT_EQ(CountExistingFiles(paths), 3);
 }

@@ -1,15 +1,16 @@
 // The setup script: statements, the file section and the count checks.
 #include "installer/SetupScript.h"
-#include "installer_test_helpers.h"
 #include "platform/Text.h"
-#include "support/installer_fixture.h"
+#include "tests/support/installer_fixture.h"
 
 #include <gtest/gtest.h>
 
 using namespace orvik;
 using namespace orvik::installer;
-using orvik::testing::TMessageBoxRecorder;
-using orvik::testing::TScratchFolder;
+using orvik::test::ListOf;
+using orvik::test::SetExampleFolderGlobals;
+using orvik::test::TMessageBoxRecorder;
+using orvik::test::TScratchFolder;
 
 namespace {
 
@@ -206,11 +207,11 @@ TEST(SetupScript, Utf16ScriptReadsLikeAnsiScript) {
         utf16 += static_cast<char>(c);  // Latin-1 code points equal Windows-1252 here
         utf16 += '\0';
     }
-    orvik::testing::WriteHostFile(scratch.Host("ansi.ini"), ansi);
-    orvik::testing::WriteHostFile(scratch.Host("utf16.ini"), utf16);
+    orvik::test::WriteWholeFile(scratch.Host("ansi.ini"), ansi);
+    orvik::test::WriteWholeFile(scratch.Host("utf16.ini"), utf16);
     TStringList ansiLines, utf16Lines;
-    ansiLines.LoadFromFile(scratch.Win("ansi.ini"));
-    utf16Lines.LoadFromFile(scratch.Win("utf16.ini"));
+    ansiLines.LoadFromFile(scratch / "ansi.ini");
+    utf16Lines.LoadFromFile(scratch / "utf16.ini");
     const TReadResult fromAnsi = Read(ansiLines);
     const std::u16string ansiTitle = PackageTitle;
     const TReadResult fromUtf16 = Read(utf16Lines);

@@ -1,14 +1,14 @@
 // Destinations with a leading shorthand, resolved for both IDEs.
 #include "installer/Shorthand.h"
-#include "installer_test_helpers.h"
 #include "platform/Text.h"
-#include "support/installer_fixture.h"
+#include "tests/support/installer_fixture.h"
 
 #include <gtest/gtest.h>
 
 using namespace orvik;
 using namespace orvik::installer;
-using orvik::testing::TMessageBoxRecorder;
+using orvik::test::SetExampleFolderGlobals;
+using orvik::test::TMessageBoxRecorder;
 
 TEST(ResolveShorthand, EveryKnownPrefixAndPlainText) {
     SetExampleFolderGlobals();

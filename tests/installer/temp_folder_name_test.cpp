@@ -2,7 +2,7 @@
 // generator, redrawn while the folder exists.
 #include "installer/SetupPaths.h"
 #include "platform/Text.h"
-#include "support/installer_fixture.h"
+#include "tests/support/installer_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 using namespace orvik;
 using namespace orvik::installer;
-using orvik::testing::TScratchFolder;
+using orvik::test::TScratchFolder;
 
 TEST(TempFolderName, UsesOnlyDigitsAndAToEInEqualMeasure) {
     std::map<char16_t, int> seen;
@@ -48,7 +48,7 @@ TEST(TempFolderName, DrawsAgainWhileTheFolderExists) {
     std::filesystem::create_directory(scratch.Host(ToUtf8(nameFor(2))));
     uint32_t next = 1;
     int attempts = 0;
-    const std::u16string name = MakeTempFolderName(scratch.Win(), [&] {
+    const std::u16string name = MakeTempFolderName(scratch.Path(), [&] {
         ++attempts;
         return next++;
     });
@@ -60,6 +60,6 @@ TEST(TempFolderName, ClockSeededNamesDiffer) {
     TScratchFolder scratch;
     std::set<std::u16string> names;
     for (int i = 0; i < 20; ++i)
-        names.insert(MakeTempFolderName(scratch.Win()));
+        names.insert(MakeTempFolderName(scratch.Path()));
     EXPECT_GT(names.size(), 15u);
 }

@@ -1,9 +1,8 @@
 // The uninstall record's exact bytes and where it is written.
 #include "installer/Global.h"
 #include "installer/UninstallRecord.h"
-#include "installer_test_helpers.h"
 #include "platform/Exceptions.h"
-#include "support/installer_fixture.h"
+#include "tests/support/installer_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +10,9 @@
 
 using namespace orvik;
 using namespace orvik::installer;
-using orvik::testing::ReadHostFile;
-using orvik::testing::TScratchFolder;
+using orvik::test::ListOf;
+using orvik::test::ReadWholeFile;
+using orvik::test::TScratchFolder;
 
 TEST(UninstallRecord, LinesInOrderNumberedFromZero) {
     const TStringList record =
@@ -28,7 +28,7 @@ class UninstallRecordFile : public ::testing::Test {
 protected:
     TScratchFolder scratch;
     void SetUp() override {
-        ExeFolder = scratch.Win();
+        ExeFolder = scratch.Path();
         PackageTitle = u"Caf\u00E9 \u4E2D Pack";
         ChosenPluginFolder = u"C:\\Kalvex\\Plugins\\";
         ChosenPluginMcpFolder = u"C:\\Kalvex\\MCP\\";
@@ -37,11 +37,11 @@ protected:
 
 TEST_F(UninstallRecordFile, AnsiBytesWithCrLfAfterEveryLineAndNoMark) {
     WriteUninstallRecord(u"MyPlugin", ListOf({u"C:\\Kalvex\\Plugins\\x.dll", u"C:\\Kalvex\\Plugins\\y.exe"}));
-    EXPECT_EQ(UninstallRecordPath, scratch.Win("MyPlugin.ini"));
+    EXPECT_EQ(UninstallRecordPath, scratch / "MyPlugin.ini");
     EXPECT_EQ(UninstallRecordTarget, u"C:\\Kalvex\\Plugins\\Uninstall\\MyPlugin.ini");
     EXPECT_EQ(DescriptorTarget, u"C:\\Kalvex\\MCP\\Uninstall\\MyPlugin.mcp");
     // A character the ANSI page cannot hold becomes its default character.
-    EXPECT_EQ(ReadHostFile(scratch.Host("MyPlugin.ini")),
+    EXPECT_EQ(ReadWholeFile(scratch.Host("MyPlugin.ini")),
               "[CONFIG]\r\nTitle=Caf\xE9 ? Pack\r\nID=MyPlugin\r\nAdmin=1\r\nDate=\r\n"
               "Setup=C:\\Kalvex\\Plugins\\Uninstall\\setup.exe\r\n[FILES]\r\n"
               "FILES_0=C:\\Kalvex\\Plugins\\x.dll\r\nFILES_1=C:\\Kalvex\\Plugins\\y.exe\r\n");
@@ -49,21 +49,21 @@ TEST_F(UninstallRecordFile, AnsiBytesWithCrLfAfterEveryLineAndNoMark) {
 
 TEST_F(UninstallRecordFile, LibraryPackageWithoutIdWritesDotIni) {
     WriteUninstallRecord(u"", ListOf({u"C:\\Lib\\a.chm"}));
-    EXPECT_EQ(UninstallRecordPath, scratch.Win(".ini"));
+    EXPECT_EQ(UninstallRecordPath, scratch / ".ini");
     EXPECT_EQ(UninstallRecordTarget, u"C:\\Kalvex\\Plugins\\Uninstall\\.ini");
-    const std::string bytes = ReadHostFile(scratch.Host(".ini"));
+    const std::string bytes = ReadWholeFile(scratch.Host(".ini"));
     EXPECT_NE(bytes.find("\r\nID=\r\n"), std::string::npos);
 }
 
 TEST_F(UninstallRecordFile, ExistingRecordIsEmptiedAndRewritten) {
-    orvik::testing::WriteHostFile(scratch.Host("P.ini"), std::string(500, '#'));
+    orvik::test::WriteWholeFile(scratch.Host("P.ini"), std::string(500, '#'));
     WriteUninstallRecord(u"P", ListOf({u"C:\\a"}));
-    EXPECT_EQ(ReadHostFile(scratch.Host("P.ini")).substr(0, 10), "[CONFIG]\r\n");
-    EXPECT_EQ(ReadHostFile(scratch.Host("P.ini")).find('#'), std::string::npos);
+    EXPECT_EQ(ReadWholeFile(scratch.Host("P.ini")).substr(0, 10), "[CONFIG]\r\n");
+    EXPECT_EQ(ReadWholeFile(scratch.Host("P.ini")).find('#'), std::string::npos);
 }
 
 TEST_F(UninstallRecordFile, UnwritableFolderRaisesAFileError) {
-    ExeFolder = scratch.Win("missing\\");
+    ExeFolder = scratch / "missing\\";
     EXPECT_THROW(WriteUninstallRecord(u"P", ListOf({u"C:\\a"})), Exception);
     EXPECT_FALSE(std::filesystem::exists(scratch.Host("missing")));
 }

@@ -2,9 +2,11 @@
 // names its problem and leaves no output behind.
 #include "pack/PackError.h"
 #include "pack/PackRun.h"
-#include "platform/ScratchFolder.h"
+#include "platform/FileStream.h"
+#include "platform/FileSystem.h"
 #include "platform/Text.h"
-#include "support/pe_image.h"
+#include "tests/support/pe_image.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +16,7 @@
 namespace orvik::pack {
 namespace {
 
-using test::ScratchFolder;
+using test::TScratchFolder;
 
 constexpr uint32_t kFixedTime = 0x58210000;  // 2024-01-01 00:00:00
 
@@ -59,7 +61,7 @@ protected:
         return {};
     }
 
-    ScratchFolder dir;
+    TScratchFolder dir;
     int packages_ = 0;
 };
 

@@ -5,9 +5,11 @@
 #include "installer/SetupScript.h"
 #include "pack/PackMain.h"
 #include "pack/PackRun.h"
-#include "platform/ScratchFolder.h"
+#include "platform/FileSystem.h"
 #include "platform/Text.h"
-#include "support/pe_image.h"
+#include "tests/support/pe_image.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/whole_file.h"
 #include "zip/AbZipArchive.h"
 
 #include <gtest/gtest.h>
@@ -19,20 +21,13 @@
 namespace orvik::pack {
 namespace {
 
-using test::ScratchFolder;
+using test::TScratchFolder;
 
 constexpr uint32_t kFixedTime = 0x58210000;  // 2024-01-01 00:00:00
 
 std::u16string ExamplesFolder() {
     std::filesystem::path here(__FILE__);
     return FromHostPath(here.parent_path().parent_path().parent_path().string()) + u"\\examples\\";
-}
-
-std::string ReadAll(const std::u16string& path) {
-    TFileStream file(path, fmOpenRead | fmShareDenyNone);
-    std::string bytes(size_t(file.Size()), '\0');
-    file.ReadBuffer(bytes.data(), int32_t(bytes.size()));
-    return bytes;
 }
 
 struct ExtractedEntry {
@@ -43,7 +38,7 @@ struct ExtractedEntry {
 
 // What the installer's payload extraction would leave: every entry through
 // the archive reader and the extraction driver.
-std::vector<ExtractedEntry> ExtractAll(const std::u16string& setup, const ScratchFolder& into) {
+std::vector<ExtractedEntry> ExtractAll(const std::u16string& setup, const TScratchFolder& into) {
     TAbZipArchive archive(setup, fmOpenRead | fmShareDenyNone);
     archive.Load();
     std::vector<ExtractedEntry> entries;
@@ -51,7 +46,7 @@ std::vector<ExtractedEntry> ExtractAll(const std::u16string& setup, const Scratc
         TAbZipItem* item = archive.ZipItemAt(i);
         std::u16string output = into / (u"out" + IntToStr(i));
         ExtractEntryToFile(archive, item, output);
-        entries.push_back({item->RawFileName(), ReadAll(output), uint32_t(item->GetDosDate()) << 16 | item->GetDosTime()});
+        entries.push_back({item->RawFileName(), test::ReadWholeFile(output), uint32_t(item->GetDosDate()) << 16 | item->GetDosTime()});
     }
     return entries;
 }
@@ -67,40 +62,40 @@ protected:
     // The plugin example with a stand-in for its compiled program.
     std::u16string StagedPluginExample() const {
         for (const char16_t* name : {u"plugin.orvik", u"readme.txt", u"ExampleTool.mcpXXX"})
-            dir.Write(name, ReadAll(ExamplesFolder() + u"plugin\\" + name));
+            dir.Write(name, test::ReadWholeFile(ExamplesFolder() + u"plugin\\" + name));
         dir.Write(u"ExampleTool.exe", test::MinimalPeImage() + std::string(3000, '\x90'));
         return dir / u"plugin.orvik";
     }
 
-    ScratchFolder dir;
+    TScratchFolder dir;
 };
 
 TEST_F(RoundTrip, TheLibraryExampleComesBackAsPacked) {
     TPackResult result = PackSetup(Options(ExamplesFolder() + u"library"));
     const std::u16string setup = dir / u"Setup.exe";
-    EXPECT_EQ(ReadAll(setup).substr(0, 2), "MZ");
+    EXPECT_EQ(test::ReadWholeFile(setup).substr(0, 2), "MZ");
     EXPECT_EQ(result.stubSize, int64_t(test::MinimalPeImage().size()));
 
-    ScratchFolder out;
+    TScratchFolder out;
     std::vector<ExtractedEntry> entries = ExtractAll(setup, out);
     const char16_t* sources[] = {u"setup.ini", u"FILE_1.PKG", u"FILE_2.PKG", u"FILE_3.PKG"};
     ASSERT_EQ(entries.size(), 4u);
     for (size_t i = 0; i < entries.size(); ++i) {
         SCOPED_TRACE(ToUtf8(sources[i]));
         EXPECT_EQ(entries[i].name, ToUtf8(sources[i]));
-        EXPECT_EQ(entries[i].bytes, ReadAll(ExamplesFolder() + u"library\\" + sources[i]));
+        EXPECT_EQ(entries[i].bytes, test::ReadWholeFile(ExamplesFolder() + u"library\\" + sources[i]));
         EXPECT_EQ(entries[i].dosDateTime, kFixedTime);
     }
 }
 
 TEST_F(RoundTrip, TheDescriptionBecomesAScriptTheInstallerReadsAsMeant) {
     PackSetup(Options(StagedPluginExample()));
-    ScratchFolder out;
+    TScratchFolder out;
     std::vector<ExtractedEntry> entries = ExtractAll(dir / u"Setup.exe", out);
     ASSERT_EQ(entries.size(), 4u);
     EXPECT_EQ(entries[0].name, "setup.ini");
-    EXPECT_EQ(entries[1].bytes, ReadAll(dir / u"ExampleTool.exe"));
-    EXPECT_EQ(entries[3].bytes, ReadAll(dir / u"ExampleTool.mcpXXX"));
+    EXPECT_EQ(entries[1].bytes, test::ReadWholeFile(dir / u"ExampleTool.exe"));
+    EXPECT_EQ(entries[3].bytes, test::ReadWholeFile(dir / u"ExampleTool.mcpXXX"));
 
     TStringList script, sources, nimbra, kalvex;
     script.SetTextFromBytes(entries[0].bytes);
@@ -120,7 +115,7 @@ TEST_F(RoundTrip, AFixedTimeGivesTheSameBytesAndOtherwiseTheFilesOwnTimesCount) 
     std::u16string plugin = StagedPluginExample();
     PackSetup(Options(plugin, u"first.exe"));
     PackSetup(Options(plugin, u"second.exe"));
-    EXPECT_EQ(ReadAll(dir / u"first.exe"), ReadAll(dir / u"second.exe"));
+    EXPECT_EQ(test::ReadWholeFile(dir / u"first.exe"), test::ReadWholeFile(dir / u"second.exe"));
 
     const uint32_t readmeTime = 0x50A16C20;  // 2020-05-01 13:33:00
     ASSERT_EQ(SetLastWriteDosTime(dir / u"readme.txt", readmeTime), 0u);
@@ -128,7 +123,7 @@ TEST_F(RoundTrip, AFixedTimeGivesTheSameBytesAndOtherwiseTheFilesOwnTimesCount) 
     ownTimes.fixedDosTime.reset();
     TPackResult result = PackSetup(ownTimes);
     EXPECT_EQ(result.entries[2].dosDateTime, readmeTime);
-    ScratchFolder out;
+    TScratchFolder out;
     EXPECT_EQ(ExtractAll(dir / u"third.exe", out)[2].dosDateTime, readmeTime);
 }
 
@@ -194,7 +189,7 @@ TEST_F(RoundTrip, PathsOutsideTheAnsiCodePageArriveWhole) {
     const std::u16string package = dir / u"Paket \u03A9\u2713";
     ASSERT_TRUE(CreateDir(package));
     for (const char16_t* name : {u"setup.ini", u"FILE_1.PKG", u"FILE_2.PKG", u"FILE_3.PKG"})
-        dir.Write(u"Paket \u03A9\u2713\\" + std::u16string(name), ReadAll(ExamplesFolder() + u"library\\" + name));
+        dir.Write(u"Paket \u03A9\u2713\\" + std::u16string(name), test::ReadWholeFile(ExamplesFolder() + u"library\\" + name));
     std::ostringstream out, err;
     std::vector<std::string> args{"--stub", HostPath(dir / u"OrvikSetup.exe"), "-o", HostPath(dir / u"Setup \u03A9.exe"),
                                   HostPath(package)};

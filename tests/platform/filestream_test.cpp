@@ -1,4 +1,5 @@
-#include "ScratchFolder.h"
+#include "platform/FileSystem.h"
+#include "tests/support/scratch_folder.h"
 
 #include "platform/Exceptions.h"
 #include "platform/FileStream.h"
@@ -8,7 +9,7 @@
 #include <memory>
 
 using namespace orvik;
-using orvik::test::ScratchFolder;
+using orvik::test::TScratchFolder;
 
 namespace {
 
@@ -30,7 +31,7 @@ bool Opens(const std::u16string& name, uint16_t mode) {
 }  // namespace
 
 TEST(FileStream, CreateWritesAndReadOpensWhatWasWritten) {
-    ScratchFolder folder;
+    TScratchFolder folder;
     {
         TFileStream file(folder / u"data.bin", fmCreate);
         file.WriteBuffer("0123456789", 10);
@@ -50,14 +51,14 @@ TEST(FileStream, CreateWritesAndReadOpensWhatWasWritten) {
 }
 
 TEST(FileStream, CreateEmptiesAnExistingFile) {
-    ScratchFolder folder;
+    TScratchFolder folder;
     folder.Write(u"f", "old contents");
     TFileStream(folder / u"f", fmCreate).WriteBuffer("new", 3);
     EXPECT_EQ(folder.Read(u"f"), "new");
 }
 
 TEST(FileStream, ReadWriteModeChangesBytesInPlaceAndSetSizeTruncates) {
-    ScratchFolder folder;
+    TScratchFolder folder;
     folder.Write(u"f", "abcdef");
     {
         TFileStream file(folder / u"f", fmOpenReadWrite | fmShareExclusive);
@@ -72,7 +73,7 @@ TEST(FileStream, ReadWriteModeChangesBytesInPlaceAndSetSizeTruncates) {
 }
 
 TEST(FileStream, OpenFailuresNameTheFileAndTheReason) {
-    ScratchFolder folder;
+    TScratchFolder folder;
     const std::u16string missing = folder / u"missing.bin";
     try {
         TFileStream file(missing, fmOpenRead);
@@ -84,7 +85,7 @@ TEST(FileStream, OpenFailuresNameTheFileAndTheReason) {
 }
 
 TEST(FileStream, CreateFailureRaisesTheCreateError) {
-    ScratchFolder folder;
+    TScratchFolder folder;
     const std::u16string name = folder / u"no\\such\\folder.bin";
     try {
         TFileStream file(name, fmCreate);
@@ -97,7 +98,7 @@ TEST(FileStream, CreateFailureRaisesTheCreateError) {
 // Mode 64 reads a file that another handle is still writing (an installer
 // reading its own image, a download still open in the browser).
 TEST(FileStream, DenyNoneReadsAFileThatIsBeingWritten) {
-    ScratchFolder folder;
+    TScratchFolder folder;
     folder.Write(u"f", "");
     TFileStream writer(folder / u"f", fmOpenReadWrite | fmShareDenyNone);
     writer.WriteBuffer("first", 5);
@@ -112,7 +113,7 @@ TEST(FileStream, ShareModesAreEnforced) {
 #ifndef _WIN32
     GTEST_SKIP() << "the host has no share modes";
 #else
-    ScratchFolder folder;
+    TScratchFolder folder;
     folder.Write(u"f", "data");
     const std::u16string name = folder / u"f";
     {
@@ -136,7 +137,7 @@ TEST(FileStream, ShareModesAreEnforced) {
 }
 
 TEST(FileStream, LargeOffsetsUse64Bits) {
-    ScratchFolder folder;
+    TScratchFolder folder;
     TFileStream file(folder / u"sparse", fmCreate);
     const int64_t far = (int64_t{1} << 32) + 7;
     ASSERT_EQ(file.Seek(far, TSeekOrigin::soBeginning), far);

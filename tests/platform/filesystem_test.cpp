@@ -1,4 +1,4 @@
-#include "ScratchFolder.h"
+#include "tests/support/scratch_folder.h"
 
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
@@ -8,7 +8,7 @@
 #include <set>
 
 using namespace orvik;
-using orvik::test::ScratchFolder;
+using orvik::test::TScratchFolder;
 
 namespace {
 
@@ -37,7 +37,7 @@ TEST(TempFiles, TempPathIsAnExistingFolderWithItsBackslash) {
 }
 
 TEST(TempFiles, NamesArePrefixHexDotTmpAndCreatedEmpty) {
-    ScratchFolder folder;
+    TScratchFolder folder;
     std::set<std::u16string> names;
     for (int i = 0; i < 20; ++i) {
         const std::u16string name = TempFileName(folder.Path(), u"VMSX");
@@ -52,7 +52,7 @@ TEST(TempFiles, NamesArePrefixHexDotTmpAndCreatedEmpty) {
 }
 
 TEST(TempFiles, FolderWithoutBackslashAndMissingFolder) {
-    ScratchFolder folder;
+    TScratchFolder folder;
     std::u16string bare = folder.Path();
     bare.pop_back();
     EXPECT_TRUE(TempFileName(bare, u"ab").starts_with(folder.Path() + u"ab"));
@@ -60,7 +60,7 @@ TEST(TempFiles, FolderWithoutBackslashAndMissingFolder) {
 }
 
 TEST(FileTimes, DosTimeRoundTripsAsLocalTime) {
-    ScratchFolder folder;
+    TScratchFolder folder;
     folder.Write(u"f", "x");
     for (const uint32_t stamp : {DosDateTime(1980, 1, 1, 0, 0, 0), DosDateTime(2001, 7, 14, 13, 45, 58),
                                  DosDateTime(2024, 1, 15, 23, 59, 30), DosDateTime(2099, 12, 31, 12, 0, 2)}) {
@@ -70,7 +70,7 @@ TEST(FileTimes, DosTimeRoundTripsAsLocalTime) {
 }
 
 TEST(FileTimes, FailuresAreReported) {
-    ScratchFolder folder;
+    TScratchFolder folder;
     folder.Write(u"f", "x");
     EXPECT_NE(SetLastWriteDosTime(folder / u"f", DosDateTime(2020, 13, 1, 0, 0, 0)), 0u) << "month 13";
     EXPECT_NE(SetLastWriteDosTime(folder / u"missing", DosDateTime(2020, 1, 1, 0, 0, 0)), 0u);
@@ -78,7 +78,7 @@ TEST(FileTimes, FailuresAreReported) {
 }
 
 TEST(Folders, ForceDirectoriesBuildsTheWholeChain) {
-    ScratchFolder folder;
+    TScratchFolder folder;
     const std::u16string deep = folder / u"a\\b\\c\\";
     EXPECT_TRUE(ForceDirectories(deep));
     EXPECT_TRUE(DirectoryExists(folder / u"a\\b\\c"));
@@ -91,7 +91,7 @@ TEST(Folders, ForceDirectoriesBuildsTheWholeChain) {
 }
 
 TEST(Folders, ExistenceTellsFilesFromFolders) {
-    ScratchFolder folder;
+    TScratchFolder folder;
     folder.Write(u"file", "");
     EXPECT_TRUE(FileExists(folder / u"file"));
     EXPECT_FALSE(DirectoryExists(folder / u"file"));
@@ -104,7 +104,7 @@ TEST(Folders, ExistenceTellsFilesFromFolders) {
 }
 
 TEST(Folders, CurrentFolderAndExpandFileName) {
-    ScratchFolder folder;
+    TScratchFolder folder;
     const std::u16string previous = GetCurrentDir();
     ASSERT_TRUE(ForceDirectories(folder / u"sub"));
     ASSERT_TRUE(SetCurrentDir(folder / u"sub"));
@@ -119,7 +119,7 @@ TEST(Folders, CurrentFolderAndExpandFileName) {
 }
 
 TEST(FileOperations, CopyKeepsContentsAndHonoursFailIfExists) {
-    ScratchFolder folder;
+    TScratchFolder folder;
     folder.Write(u"a", "alpha");
     folder.Write(u"b", "beta");
     ASSERT_EQ(SetLastWriteDosTime(folder / u"a", DosDateTime(2010, 5, 6, 7, 8, 10)), 0u);
@@ -136,7 +136,7 @@ TEST(FileOperations, CopyKeepsContentsAndHonoursFailIfExists) {
 }
 
 TEST(FileOperations, MoveNeverReplaces) {
-    ScratchFolder folder;
+    TScratchFolder folder;
     folder.Write(u"a", "alpha");
     folder.Write(u"b", "beta");
     EXPECT_FALSE(MoveFileTo(folder / u"a", folder / u"b"));
@@ -147,7 +147,7 @@ TEST(FileOperations, MoveNeverReplaces) {
 }
 
 TEST(FileOperations, ReadOnlyFilesAreNotDeleted) {
-    ScratchFolder folder;
+    TScratchFolder folder;
     folder.Write(u"f", "x");
     const std::u16string name = folder / u"f";
     ASSERT_TRUE(SetAttributes(name, faReadOnly));
@@ -165,7 +165,7 @@ TEST(FileOperations, ReadOnlyFilesAreNotDeleted) {
 }
 
 TEST(FileOperations, FlushWritesAnOpenFile) {
-    ScratchFolder folder;
+    TScratchFolder folder;
     TFileStream file(folder / u"f", fmCreate);
     file.WriteBuffer("data", 4);
     EXPECT_TRUE(FlushHandle(file.Handle()));

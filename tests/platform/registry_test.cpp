@@ -1,4 +1,5 @@
-#include "ScratchFolder.h"
+#include "platform/FileSystem.h"
+#include "tests/support/scratch_folder.h"
 
 #include "platform/Exceptions.h"
 #include "platform/Registry.h"
@@ -12,7 +13,7 @@
 #endif
 
 using namespace orvik;
-using orvik::test::ScratchFolder;
+using orvik::test::TScratchFolder;
 
 namespace {
 
@@ -65,7 +66,7 @@ public:
     ~RegistryFile() { ::unsetenv("ORVIK_REGISTRY"); }
 
 private:
-    ScratchFolder folder_;
+    TScratchFolder folder_;
 };
 
 // The same values as the Windows variant, exported by regedit 5 (UTF-16 LE).

@@ -1,4 +1,5 @@
-#include "ScratchFolder.h"
+#include "platform/FileSystem.h"
+#include "tests/support/scratch_folder.h"
 
 #include "platform/DllSearch.h"
 #include "platform/Exceptions.h"
@@ -61,7 +62,7 @@ TEST(Shell, SystemFolderExists) {
 }
 
 TEST(Shell, OpenStartsAProgramAndReportsFailure) {
-    orvik::test::ScratchFolder folder;
+    orvik::test::TScratchFolder folder;
     EXPECT_TRUE(ShellOpen(ExecutableFileName(), u"--gtest_list_tests", folder.Path()));
     EXPECT_FALSE(ShellOpen(folder / u"missing.exe", u"", u""));
 }

@@ -1,4 +1,5 @@
-#include "ScratchFolder.h"
+#include "platform/FileStream.h"
+#include "tests/support/scratch_folder.h"
 
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
@@ -9,7 +10,7 @@
 #include <vector>
 
 using namespace orvik;
-using orvik::test::ScratchFolder;
+using orvik::test::TScratchFolder;
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST(StringList, LinesEndAtCrLfLoneCrOrLoneLf) {
 TEST(StringList, SavesAnsiWithCrLfAfterEveryLine) {
     if (AnsiCodePage() != 1252)
         GTEST_SKIP() << "ANSI code page is " << AnsiCodePage();
-    ScratchFolder folder;
+    TScratchFolder folder;
     TStringList list;
     list.Add(u"[Uninstall]");
     list.Add(u"Caf\u00E9=\u20AC \u4E2D");
@@ -60,7 +61,7 @@ TEST(StringList, SavesAnsiWithCrLfAfterEveryLine) {
 }
 
 TEST(StringList, LoadsFromAFileAndReplacesTheLines) {
-    ScratchFolder folder;
+    TScratchFolder folder;
     folder.Write(u"setup.ini", "\xEF\xBB\xBFone\ntwo");
     TStringList list;
     list.Add(u"stale");
@@ -70,7 +71,7 @@ TEST(StringList, LoadsFromAFileAndReplacesTheLines) {
 }
 
 TEST(StringList, LoadingReadsAFileOpenForReadingElsewhere) {
-    ScratchFolder folder;
+    TScratchFolder folder;
     folder.Write(u"f", "x\r\n");
     TFileStream other(folder / u"f", fmOpenRead | fmShareDenyNone);
     TStringList list;

@@ -1,6 +1,6 @@
-#include "support/bit_writer.h"
+#include "tests/support/bit_writer.h"
 
-namespace orvik::testing {
+namespace orvik::test {
 
 TBitWriter& TBitWriter::Bits(uint32_t value, int n) {
     for (int i = 0; i < n; ++i) {
@@ -25,4 +25,4 @@ std::string TBitWriter::Bytes() const {
     return bytes_;
 }
 
-}  // namespace orvik::testing
+}  // namespace orvik::test

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace orvik::testing {
+namespace orvik::test {
 
 class TBitWriter {
 public:
@@ -22,4 +22,4 @@ private:
     int used_ = 8;  // bits used in the last byte
 };
 
-}  // namespace orvik::testing
+}  // namespace orvik::test

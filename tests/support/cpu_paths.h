@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvik::testing {
+namespace orvik::test {
 
 class TOnBothCpuPaths : public ::testing::TestWithParam<bool> {
 protected:
@@ -22,7 +22,7 @@ private:
     }
 };
 
-}  // namespace orvik::testing
+}  // namespace orvik::test
 
 #define ORVIK_ON_BOTH_CPU_PATHS(Fixture)                                           \
     INSTANTIATE_TEST_SUITE_P(CpuPaths, Fixture, ::testing::Values(false, true),    \

@@ -1,11 +1,11 @@
-#include "support/deflate_writer.h"
+#include "tests/support/deflate_writer.h"
 
 #include "decompress/AbDfBase.h"
 #include "decompress/AbDfDec.h"
 #include "decompress/AbDfHufD.h"
 #include "platform/Stream.h"
 
-namespace orvik::testing {
+namespace orvik::test {
 
 TDeflateWriter& TDeflateWriter::Header(bool final, int type) {
     return Bits(final ? 1 : 0, 1).Bits(type, 2);
@@ -73,10 +73,4 @@ TInflateResult InflateString(const std::string& compressed, bool deflate64) {
     return {std::string(data.begin(), data.end()), crc};
 }
 
-uint32_t Crc32Of(const std::string& data) {
-    uint32_t crc = 0xFFFFFFFF;
-    UpdateCrc32(crc, data.data(), static_cast<int32_t>(data.size()));
-    return ~crc;
-}
-
-}  // namespace orvik::testing
+}  // namespace orvik::test

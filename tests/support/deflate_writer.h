@@ -2,12 +2,12 @@
 // headers, fixed-code symbols, stored blocks, and a one-call inflate.
 #pragma once
 
-#include "support/bit_writer.h"
+#include "tests/support/bit_writer.h"
 
 #include <cstdint>
 #include <string>
 
-namespace orvik::testing {
+namespace orvik::test {
 
 class TDeflateWriter {
 public:
@@ -38,7 +38,4 @@ struct TInflateResult {
 // Inflates the whole string; errors propagate.
 TInflateResult InflateString(const std::string& compressed, bool deflate64 = false);
 
-// The CRC-32 of the bytes, start value and final inversion included.
-uint32_t Crc32Of(const std::string& data);
-
-}  // namespace orvik::testing
+}  // namespace orvik::test

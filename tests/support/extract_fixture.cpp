@@ -1,34 +1,36 @@
-#include "support/extract_fixture.h"
+#include "tests/support/extract_fixture.h"
 
-#include "support/zip_crypto.h"
+#include "tests/support/crc32.h"
+#include "tests/support/whole_file.h"
+#include "tests/support/zip_crypto.h"
 
 #include <filesystem>
 
-namespace orvik::testing {
+namespace orvik::test {
 
-ziptest::EntrySpec DeflatedEntry(const std::string& name, const std::string& content) {
-    ziptest::EntrySpec entry;
+test::EntrySpec DeflatedEntry(const std::string& name, const std::string& content) {
+    test::EntrySpec entry;
     entry.name = name;
     entry.method = 8;
     const auto length = static_cast<uint16_t>(content.size());
     std::string block = {'\x01', static_cast<char>(length), static_cast<char>(length >> 8),
                          static_cast<char>(~length), static_cast<char>(~length >> 8)};
-    entry.data = ziptest::ToBytes(block + content);
+    entry.data = test::ToBytes(block + content);
     return WithContent(entry, content);
 }
 
-ziptest::EntrySpec WithContent(ziptest::EntrySpec entry, const std::string& content) {
-    entry.crc = ziptest::Crc32Of(ziptest::ToBytes(content));
+test::EntrySpec WithContent(test::EntrySpec entry, const std::string& content) {
+    entry.crc = test::Crc32Of(test::ToBytes(content));
     entry.uncompressedSize = static_cast<uint32_t>(content.size());
     return entry;
 }
 
-ziptest::EntrySpec Encrypted(ziptest::EntrySpec entry, const std::string& password) {
-    const uint32_t crc = entry.crc.value_or(ziptest::Crc32Of(entry.data));
+test::EntrySpec Encrypted(test::EntrySpec entry, const std::string& password) {
+    const uint32_t crc = entry.crc.value_or(test::Crc32Of(entry.data));
     const auto check = static_cast<uint8_t>((entry.flags & 0x0008) ? entry.time >> 8 : crc >> 24);
     entry.crc = crc;
     entry.uncompressedSize = entry.uncompressedSize.value_or(static_cast<uint32_t>(entry.data.size()));
-    entry.data = ziptest::ToBytes(ZipCryptoEncrypt(password, check, std::string(entry.data.begin(), entry.data.end())));
+    entry.data = test::ToBytes(ZipCryptoEncrypt(password, check, std::string(entry.data.begin(), entry.data.end())));
     entry.flags |= 0x0001;
     return entry;
 }
@@ -44,18 +46,17 @@ TExtractFixture::TExtractFixture()
     std::filesystem::create_directory(scratch_.Host() / "tmp");
 }
 
-TAbZipArchive& TExtractFixture::Open(const ziptest::ZipBuilder& builder) {
-    const std::u16string path = scratch_.Win("test.zip");
+TAbZipArchive& TExtractFixture::Open(const test::ZipBuilder& builder) {
+    const std::u16string path = scratch_ / "test.zip";
     archive_.reset();
-    ziptest::WriteFileBytes(path, builder.Build());
+    test::WriteWholeFile(path, builder.Build());
     archive_ = std::make_unique<TAbZipArchive>(path, fmOpenRead | fmShareDenyNone);
     archive_->Load();
     return *archive_;
 }
 
 std::string TExtractFixture::ReadOutput(const std::string& name) const {
-    const ziptest::Bytes bytes = ziptest::ReadFileBytes(Output(name));
-    return std::string(bytes.begin(), bytes.end());
+    return ReadWholeFile(Output(name));
 }
 
 int TExtractFixture::TemporaryFileCount() const {
@@ -65,4 +66,4 @@ int TExtractFixture::TemporaryFileCount() const {
     return count;
 }
 
-}  // namespace orvik::testing
+}  // namespace orvik::test

@@ -2,32 +2,33 @@
 // entry extraction driver.
 #pragma once
 
-#include "support/installer_fixture.h"
-#include "support/zip_builder.h"
+#include "tests/support/installer_fixture.h"
+#include "tests/support/whole_file.h"
+#include "tests/support/zip_builder.h"
 #include "zip/AbZipTyp.h"
 
 #include <memory>
 #include <string>
 
-namespace orvik::testing {
+namespace orvik::test {
 
 // An entry whose data is one final stored deflate block holding `content`.
-ziptest::EntrySpec DeflatedEntry(const std::string& name, const std::string& content);
+test::EntrySpec DeflatedEntry(const std::string& name, const std::string& content);
 // The entry encrypted with the password, its check byte taken from the CRC
 // (or from the time when the entry has general-purpose bit 3).
-ziptest::EntrySpec Encrypted(ziptest::EntrySpec entry, const std::string& password);
+test::EntrySpec Encrypted(test::EntrySpec entry, const std::string& password);
 // Sets the plain CRC-32 and size of `content` on an entry whose data is coded.
-ziptest::EntrySpec WithContent(ziptest::EntrySpec entry, const std::string& content);
+test::EntrySpec WithContent(test::EntrySpec entry, const std::string& content);
 
 class TExtractFixture {
 public:
     // Temporary files go to a folder of the scratch folder while it lives.
     TExtractFixture();
 
-    TAbZipArchive& Open(const ziptest::ZipBuilder& builder);
+    TAbZipArchive& Open(const test::ZipBuilder& builder);
     TAbZipItem* Item(int index) { return archive_->ZipItemAt(index); }
     // Output file name in the scratch folder.
-    std::u16string Output(const std::string& name = "out.bin") const { return scratch_.Win(name); }
+    std::u16string Output(const std::string& name = "out.bin") const { return scratch_ / name; }
     std::string ReadOutput(const std::string& name = "out.bin") const;
     int TemporaryFileCount() const;
 
@@ -37,4 +38,4 @@ private:
     std::unique_ptr<TAbZipArchive> archive_;
 };
 
-}  // namespace orvik::testing
+}  // namespace orvik::test

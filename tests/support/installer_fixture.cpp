@@ -1,66 +1,17 @@
-#include "support/installer_fixture.h"
+#include "tests/support/installer_fixture.h"
 
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
+#include "tests/support/whole_file.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <random>
-#include <sstream>
 #include <stdexcept>
 
 #ifdef _WIN32
 #include <windows.h>
 #endif
 
-namespace orvik::testing {
-
-TScratchFolder::TScratchFolder() {
-    std::random_device entropy;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        root_ = std::filesystem::temp_directory_path() / ("orvik-installer-" + std::to_string(entropy()));
-        if (std::filesystem::create_directory(root_))
-            return;
-    }
-    throw std::runtime_error("cannot create a scratch folder");
-}
-
-TScratchFolder::~TScratchFolder() {
-    std::error_code ignored;
-    // Folders a test made read-only must not keep their contents alive.
-    for (auto it = std::filesystem::recursive_directory_iterator(root_, ignored);
-         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored))
-        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(root_, ignored);
-}
-
-std::u16string TScratchFolder::Win(const std::string& relative) const {
-#ifdef _WIN32
-    std::u16string path = (root_ / relative).u16string();
-    for (auto& c : path)
-        if (c == u'/')
-            c = u'\\';
-#else
-    std::u16string path = FromHostPath((root_ / relative).string());
-#endif
-    return relative.empty() && !path.ends_with(u'\\') ? path + u'\\' : path;
-}
-
-void WriteHostFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out)
-        throw std::runtime_error("cannot write " + path.string());
-}
-
-std::string ReadHostFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+namespace orvik::test {
 
 namespace {
 
@@ -160,7 +111,7 @@ void TTestRegistry::Save() const {
             text += RegText(name) + "=" + data + "\r\n";
         text += "\r\n";
     }
-    WriteHostFile(file_, text);
+    WriteWholeFile(file_, text);
 }
 #endif
 
@@ -180,4 +131,4 @@ TMessageBoxRecorder::TMessageBoxRecorder() {
 
 TMessageBoxRecorder::~TMessageBoxRecorder() { SetMessageBoxHandler(previous_); }
 
-}  // namespace orvik::testing
+}  // namespace orvik::test

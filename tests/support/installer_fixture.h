@@ -1,36 +1,22 @@
-// Test helpers for the installer: a scratch folder on the host, a registry
-// file for the two IDEs, and a recorder for owner-less message boxes.
+// Test helpers for the installer: a registry for the two IDEs, a scoped
+// environment variable, a recorder for owner-less message boxes, and known
+// values for the folder globals.
 #pragma once
 
+#include "installer/Global.h"
 #include "platform/MessageBox.h"
+#include "platform/StringList.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/whole_file.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
 
-namespace orvik::testing {
-
-// A fresh host folder, removed with everything in it at the end.
-class TScratchFolder {
-public:
-    TScratchFolder();
-    ~TScratchFolder();
-    TScratchFolder(const TScratchFolder&) = delete;
-    TScratchFolder& operator=(const TScratchFolder&) = delete;
-
-    const std::filesystem::path& Host() const { return root_; }
-    std::filesystem::path Host(const std::string& relative) const { return root_ / relative; }
-    // The Windows path of the folder (with a final "\") or of a path in it.
-    std::u16string Win(const std::string& relative = "") const;
-
-private:
-    std::filesystem::path root_;
-};
-
-void WriteHostFile(const std::filesystem::path& path, const std::string& bytes);
-std::string ReadHostFile(const std::filesystem::path& path);
+namespace orvik::test {
 
 // Values under HKEY_CURRENT_USER\Software\Feldane\<ide>IDE\Install for one
 // test. On POSIX they go to a registry file named by ORVIK_REGISTRY (whose
@@ -90,4 +76,33 @@ private:
     TMessageBoxHandler previous_;
 };
 
-}  // namespace orvik::testing
+inline TStringList ListOf(std::initializer_list<std::u16string> lines) {
+    TStringList list;
+    for (const auto& line : lines)
+        list.Add(line);
+    return list;
+}
+
+// Known values for the folder globals, so that resolved paths can be read
+// off by eye in the tables of the tests.
+inline void SetExampleFolderGlobals() {
+    using namespace installer;
+    NimbraUserIncludesFolder = u"N:\\Inc\\Sources\\User\\";
+    KalvexUserIncludesFolder = u"K:\\Inc\\Sources\\User\\";
+    NimbraIncludesFolder = u"N:\\Inc\\";
+    KalvexIncludesFolder = u"K:\\Inc\\";
+    NimbraCompilerFolder = u"N:\\Comp\\";
+    KalvexCompilerFolder = u"K:\\Comp\\";
+    NimbraPluginFolder = u"N:\\Plug\\";
+    KalvexPluginFolder = u"K:\\Plug\\";
+    NimbraIdeFolder = u"N:\\Ide\\";
+    KalvexIdeFolder = u"K:\\Ide\\";
+    NimbraPluginMcpFolder = u"N:\\Mcp\\";
+    KalvexPluginMcpFolder = u"K:\\Mcp\\";
+    NimbraLibraryUserFolder = u"N:\\Lib\\";
+    KalvexLibraryUserFolder = u"K:\\Lib\\";
+    SystemFolder = u"C:\\Windows\\System32\\";
+    TempFolder = u"T:\\Temp\\0A1B2C3D\\";
+}
+
+}  // namespace orvik::test

@@ -1,13 +1,13 @@
-#include "support/interop_manifest.h"
+#include "tests/support/interop_manifest.h"
 
-#include "platform/FileStream.h"
 #include "platform/FileSystem.h"
+#include "tests/support/whole_file.h"
 
 #include <map>
 #include <memory>
 #include <stdexcept>
 
-namespace orvik::testing {
+namespace orvik::test {
 
 namespace {
 
@@ -159,10 +159,10 @@ private:
     size_t pos_ = 0;
 };
 
-std::string ReadWholeFile(const std::u16string& path) {
-    TFileStream file(path, fmOpenRead | fmShareDenyNone);
-    std::string bytes(static_cast<size_t>(file.Size()), '\0');
-    file.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+std::string BytesOfHex(const std::string& hex) {
+    std::string bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
     return bytes;
 }
 
@@ -170,13 +170,17 @@ TInteropEntry EntryOf(const TJson& json) {
     TInteropEntry entry;
     entry.ReaderIndex = static_cast<int>(json["reader_index"].Number());
     entry.Name = json["name"].Text();
+    entry.NameBytes = BytesOfHex(json["name_hex"].Text());
+    entry.ReaderName = json["reader_name"].Text();
     entry.Method = static_cast<int>(json["method"].Number());
     entry.Encrypted = json["encrypted"].Flag();
     entry.Password = json["password"].OptionalText();
     entry.Size = static_cast<int64_t>(json["size"].Number());
-    entry.Crc32 = json["crc32"].Text();
+    entry.Crc32 = static_cast<uint32_t>(std::stoul(json["crc32"].Text(), nullptr, 16));
     entry.Sha256 = json["sha256"].Text();
     entry.IsFolder = json["is_folder"].Flag();
+    entry.ReaderHost = static_cast<int>(json["reader_host"].Number());
+    entry.ReaderVersionNeeded = static_cast<int>(json["reader_version_needed"].Number());
     entry.ReaderExtractError = json["reader_extract_error"].OptionalText();
     return entry;
 }
@@ -191,7 +195,7 @@ std::u16string InteropFolderIn(const std::string& sharedHostDir) {
 std::vector<TInteropArchive> LoadInteropManifest(const std::u16string& folder) {
     if (folder.empty())
         return {};
-    const std::string text = ReadWholeFile(folder + u"manifest.json");
+    const std::string text = ReadWholeFile(HostPathOf(folder + u"manifest.json"));
     std::vector<TInteropArchive> archives;
     const TJson root = TJsonParser(text).Parse();
     for (const TJson& json : root.List()) {
@@ -199,6 +203,7 @@ std::vector<TInteropArchive> LoadInteropManifest(const std::u16string& folder) {
         archive.Archive = json["archive"].Text();
         archive.ReaderOpens = json["reader_open"].Text() == "ok";
         archive.ReaderOpenError = json["reader_open_error"].OptionalText();
+        archive.ReaderEntryCount = static_cast<int>(json["reader_entry_count"].Number());
         for (const TJson& entry : json["entries"].List())
             archive.Entries.push_back(EntryOf(entry));
         archives.push_back(std::move(archive));
@@ -206,4 +211,4 @@ std::vector<TInteropArchive> LoadInteropManifest(const std::u16string& folder) {
     return archives;
 }
 
-}  // namespace orvik::testing
+}  // namespace orvik::test

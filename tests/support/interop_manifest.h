@@ -8,18 +8,22 @@
 #include <string>
 #include <vector>
 
-namespace orvik::testing {
+namespace orvik::test {
 
 struct TInteropEntry {
     int ReaderIndex = 0;
     std::string Name;
+    std::string NameBytes;   // the stored name's bytes
+    std::string ReaderName;  // the name this reader gives, in UTF-8
     int Method = 0;
     bool Encrypted = false;
     std::optional<std::string> Password;
     int64_t Size = 0;
-    std::string Crc32;  // 8 lower-case hex digits
+    uint32_t Crc32 = 0;
     std::string Sha256;
     bool IsFolder = false;
+    int ReaderHost = 0;  // the high byte of "version made by"
+    int ReaderVersionNeeded = 0;
     // The exact message extraction must fail with; none when it extracts.
     std::optional<std::string> ReaderExtractError;
 };
@@ -28,6 +32,7 @@ struct TInteropArchive {
     std::string Archive;
     bool ReaderOpens = false;
     std::optional<std::string> ReaderOpenError;
+    int ReaderEntryCount = 0;
     std::vector<TInteropEntry> Entries;
 };
 
@@ -48,4 +53,4 @@ inline std::u16string InteropFolder() {
 }
 #endif
 
-}  // namespace orvik::testing
+}  // namespace orvik::test

@@ -1,6 +1,6 @@
-#include "support/legacy_decode.h"
+#include "tests/support/legacy_decode.h"
 
-namespace orvik::testing {
+namespace orvik::test {
 
 TLegacyResult DecodeLegacy(const TLegacyEntry& entry, TAbZDecoder* decoder) {
     TMemoryStream input;
@@ -20,4 +20,4 @@ TLegacyResult DecodeLegacy(const TLegacyEntry& entry, TAbZDecoder* decoder) {
     return result;
 }
 
-}  // namespace orvik::testing
+}  // namespace orvik::test

@@ -2,13 +2,13 @@
 #pragma once
 
 #include "decompress/UnzipHelper.h"
-#include "support/deflate_writer.h"
+#include "tests/support/deflate_writer.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace orvik::testing {
+namespace orvik::test {
 
 struct TLegacyEntry {
     uint8_t Method = 1;
@@ -27,4 +27,4 @@ struct TLegacyResult {
 // Decodes the entry (the compressed size is the size of Data).
 TLegacyResult DecodeLegacy(const TLegacyEntry& entry, TAbZDecoder* decoder = nullptr);
 
-}  // namespace orvik::testing
+}  // namespace orvik::test

@@ -1,4 +1,4 @@
-#include "support/pe_image.h"
+#include "tests/support/pe_image.h"
 
 namespace orvik::test {
 

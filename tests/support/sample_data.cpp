@@ -1,10 +1,10 @@
-#include "support/sample_data.h"
+#include "tests/support/sample_data.h"
 
 #include <array>
 #include <cmath>
 #include <string>
 
-namespace orvik::testing {
+namespace orvik::test {
 
 namespace {
 
@@ -126,4 +126,4 @@ std::string MakeSample(TSampleKind kind, size_t size, uint32_t seed) {
     return MakeIncompressible(size, random);
 }
 
-}  // namespace orvik::testing
+}  // namespace orvik::test

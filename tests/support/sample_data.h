@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-namespace orvik::testing {
+namespace orvik::test {
 
 enum class TSampleKind { skText, skExecutable, skRepetitive, skIncompressible };
 
 std::string MakeSample(TSampleKind kind, size_t size, uint32_t seed = 1);
 
-}  // namespace orvik::testing
+}  // namespace orvik::test

@@ -1,4 +1,4 @@
-#include "support/sha256.h"
+#include "tests/support/sha256.h"
 
 #include "platform/FileStream.h"
 
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-namespace orvik::testing {
+namespace orvik::test {
 
 namespace {
 
@@ -113,4 +113,4 @@ std::string Sha256OfFile(const std::u16string& path) {
     return sha.HexDigest();
 }
 
-}  // namespace orvik::testing
+}  // namespace orvik::test

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace orvik::testing {
+namespace orvik::test {
 
 class TSha256 {
 public:
@@ -27,4 +27,4 @@ std::string Sha256Hex(std::string_view data);
 // Digest of a file's content (a Windows path, through the platform).
 std::string Sha256OfFile(const std::u16string& path);
 
-}  // namespace orvik::testing
+}  // namespace orvik::test

@@ -1,20 +1,10 @@
-#include "support/zip_builder.h"
+#include "tests/support/zip_builder.h"
 
-#include "platform/FileStream.h"
+#include "tests/support/crc32.h"
 
-namespace ziptest {
+namespace orvik::test {
 
 Bytes ToBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
-
-uint32_t Crc32Of(const Bytes& data) {
-    uint32_t crc = 0xFFFFFFFF;
-    for (uint8_t byte : data) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ ((crc & 1) != 0 ? 0xEDB88320u : 0u);
-    }
-    return ~crc;
-}
 
 void Append16(Bytes& out, uint16_t value) {
     out.push_back(static_cast<uint8_t>(value));
@@ -156,16 +146,4 @@ Bytes ZipBuilder::Build(const EndRecordFields& endRecord) const {
     return out;
 }
 
-void WriteFileBytes(const std::u16string& path, const Bytes& bytes) {
-    orvik::TFileStream file(path, orvik::fmCreate);
-    file.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-}
-
-Bytes ReadFileBytes(const std::u16string& path) {
-    orvik::TFileStream file(path, orvik::fmOpenRead | orvik::fmShareDenyNone);
-    Bytes bytes(static_cast<size_t>(file.Size()));
-    file.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-    return bytes;
-}
-
-}  // namespace ziptest
+}  // namespace orvik::test

@@ -8,14 +8,11 @@
 #include <string>
 #include <vector>
 
-namespace ziptest {
+namespace orvik::test {
 
 using Bytes = std::vector<uint8_t>;
 
 Bytes ToBytes(const std::string& text);
-// The zip format's CRC-32, computed bit by bit (independent of the code
-// under test).
-uint32_t Crc32Of(const Bytes& data);
 
 struct LocalHeaderFields {
     uint32_t signature = 0x04034B50;
@@ -111,8 +108,4 @@ private:
     std::vector<CentralHeaderFields> central_;
 };
 
-// Whole files by Windows path, through the platform's file stream.
-void WriteFileBytes(const std::u16string& path, const Bytes& bytes);
-Bytes ReadFileBytes(const std::u16string& path);
-
-}  // namespace ziptest
+}  // namespace orvik::test

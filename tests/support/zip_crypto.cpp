@@ -1,6 +1,6 @@
-#include "support/zip_crypto.h"
+#include "tests/support/zip_crypto.h"
 
-namespace orvik::testing {
+namespace orvik::test {
 
 namespace {
 
@@ -45,4 +45,4 @@ std::string ZipCryptoEncrypt(const std::string& password, uint8_t checkByte, con
     return out;
 }
 
-}  // namespace orvik::testing
+}  // namespace orvik::test

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-namespace orvik::testing {
+namespace orvik::test {
 
 std::string ZipCryptoEncrypt(const std::string& password, uint8_t checkByte, const std::string& plain);
 
-}  // namespace orvik::testing
+}  // namespace orvik::test

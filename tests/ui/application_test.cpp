@@ -1,6 +1,6 @@
 // The application object: form creation order, closing, termination, the
 // error report and the dialogs, the headless message loop and timers.
-#include "support/HeadlessApp.h"
+#include "tests/support/HeadlessApp.h"
 
 #include "platform/Exceptions.h"
 #include "platform/MessageBox.h"

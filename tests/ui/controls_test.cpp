@@ -1,6 +1,6 @@
 // Control model: ownership, parents, geometry with anchors and alignment,
 // tab order, radio groups, default buttons and what the user can reach.
-#include "support/HeadlessApp.h"
+#include "tests/support/HeadlessApp.h"
 
 #include "ui/Button.h"
 #include "ui/Label.h"

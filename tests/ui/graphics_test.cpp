@@ -1,5 +1,5 @@
 // Icons, pictures, picture controls and image lists on the headless backend.
-#include "support/HeadlessApp.h"
+#include "tests/support/HeadlessApp.h"
 
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"

@@ -2,8 +2,8 @@
 // lists, -x keeps every stored path below the folder, -P answers passwords.
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
-#include "support/extract_fixture.h"
-#include "support/interop_manifest.h"
+#include "tests/support/extract_fixture.h"
+#include "tests/support/interop_manifest.h"
 #include "unzip/UnzipCommands.h"
 
 #include <gtest/gtest.h>
@@ -11,11 +11,11 @@
 #include <filesystem>
 #include <sstream>
 
-namespace orvik::testing {
+namespace orvik::test {
 namespace {
 
-using ziptest::EntrySpec;
-using ziptest::ZipBuilder;
+using test::EntrySpec;
+using test::ZipBuilder;
 
 struct TRun {
     int status;
@@ -188,4 +188,4 @@ TEST(UnzipTool, RefusesCommandLinesItCannotTake) {
 }
 
 }  // namespace
-}  // namespace orvik::testing
+}  // namespace orvik::test

@@ -38,6 +38,23 @@ expect_place() {
 # Windows' temporary folder of the prefix, where the payload is unpacked.
 wine_temp() { winepath -u "$(wine cmd /c echo %TEMP% | tr -d '\r')" 2>/dev/null; }
 
+# pack_library IDE "NAME => DESTINATION"...: packs $work/Setup.exe from the
+# library package "Example Library Files Install" for IDE (either, kalvex or
+# nimbra) with these files; a file not yet in $work/package holds "data".
+pack_library() {
+  local ide=$1 line
+  shift
+  mkdir -p "$work/package"
+  {
+    printf 'title: Example Library Files Install\nide: %s\nkind: library\n' "$ide"
+    for line in "$@"; do printf 'file: %s\n' "$line"; done
+  } >"$work/package/library.orvik"
+  for line in "$@"; do
+    [ -f "$work/package/${line%% =>*}" ] || echo "data" >"$work/package/${line%% =>*}"
+  done
+  pack "$work/package/library.orvik"
+}
+
 # The display first, so that every Wine program of the scenario, Wine's
 # desktop included, runs on it.
 start_display

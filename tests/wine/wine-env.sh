@@ -7,8 +7,6 @@
 
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export ORVIK_DRIVER_EXE=Setup.exe
-ORVIK_DRIVER_NAMES=$(grep -v '^#' "$(dirname "${BASH_SOURCE[0]}")/setup-window.names" | paste -sd,)
-export ORVIK_DRIVER_NAMES
 setup_pid=
 xvfb_pid=
 

@@ -1,8 +1,9 @@
 #include "zip/AbFindEndRecord.h"
 
 #include "platform/Exceptions.h"
-#include "platform/ScratchFolder.h"
-#include "support/zip_builder.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/whole_file.h"
+#include "tests/support/zip_builder.h"
 #include "zip/AbSpanSt.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@
 namespace orvik {
 namespace {
 
-using ziptest::Bytes;
+using test::Bytes;
 
 // A memory stream that records every read.
 class RecordingStream : public TMemoryStream {
@@ -33,15 +34,15 @@ public:
 // exactly to the end of the file.
 Bytes FileWithRecordAt(size_t size, size_t position) {
     Bytes bytes(position, 'x');
-    ziptest::EndRecordFields end;
+    test::EndRecordFields end;
     end.comment.assign(size - position - 22, 'c');
-    ziptest::AppendEndRecord(bytes, end);
+    test::AppendEndRecord(bytes, end);
     return bytes;
 }
 
 TEST(FindEndRecord, FastPathReadsTheLast22Bytes) {
     Bytes bytes(1000, 'M');
-    ziptest::AppendEndRecord(bytes, {});
+    test::AppendEndRecord(bytes, {});
     RecordingStream stream(bytes);
     EXPECT_EQ(1000, FindEndRecord(stream));
     EXPECT_EQ(1000, stream.Position());
@@ -51,9 +52,9 @@ TEST(FindEndRecord, FastPathReadsTheLast22Bytes) {
 
 TEST(FindEndRecord, ShortCommentIsFoundInTheFirstWindow) {
     Bytes bytes(2000, 'x');
-    ziptest::EndRecordFields end;
+    test::EndRecordFields end;
     end.comment.assign(100, 'c');
-    ziptest::AppendEndRecord(bytes, end);
+    test::AppendEndRecord(bytes, end);
     RecordingStream stream(bytes);
     EXPECT_EQ(2000, FindEndRecord(stream));
     EXPECT_EQ(2000, stream.Position());
@@ -63,17 +64,17 @@ TEST(FindEndRecord, ShortCommentIsFoundInTheFirstWindow) {
 
 TEST(FindEndRecord, CommentLongerThanItsRoomIsRejected) {
     Bytes bytes(10000, 'x');
-    ziptest::EndRecordFields end;
+    test::EndRecordFields end;
     end.comment.assign(10, 'c');
     end.commentLength = 11;  // claims more than the file holds
-    ziptest::AppendEndRecord(bytes, end);
+    test::AppendEndRecord(bytes, end);
     RecordingStream stream(bytes);
     EXPECT_EQ(-1, FindEndRecord(stream));
 
     // The window clamped to the file's start measures the room from its
     // nominal distance, which is larger than what is left behind the record.
     Bytes small(2000, 'x');
-    ziptest::AppendEndRecord(small, end);
+    test::AppendEndRecord(small, end);
     RecordingStream clamped(small);
     EXPECT_EQ(2000, FindEndRecord(clamped));
 }
@@ -82,27 +83,27 @@ TEST(FindEndRecord, OnlyTheHighestMatchOfAWindowIsExamined) {
     // The comment holds a fake record whose comment length exceeds its room;
     // the real record lower in the same window is not looked at.
     Bytes bytes(3000, 'x');
-    ziptest::EndRecordFields end;
+    test::EndRecordFields end;
     Bytes fake;
-    ziptest::EndRecordFields fakeEnd;
+    test::EndRecordFields fakeEnd;
     fakeEnd.commentLength = 1000;
-    ziptest::AppendEndRecord(fake, fakeEnd);
+    test::AppendEndRecord(fake, fakeEnd);
     end.comment.assign(250, 'c');
     end.comment.append(fake.begin(), fake.end());
     end.comment.append(28, 'c');
-    ziptest::AppendEndRecord(bytes, end);
+    test::AppendEndRecord(bytes, end);
     RecordingStream stream(bytes);
     EXPECT_EQ(-1, FindEndRecord(stream));
 
     // A fake whose comment fits its room is taken.
-    ziptest::Bytes accepted(3000, 'x');
+    test::Bytes accepted(3000, 'x');
     fakeEnd.commentLength = 28;
     fake.clear();
-    ziptest::AppendEndRecord(fake, fakeEnd);
+    test::AppendEndRecord(fake, fakeEnd);
     end.comment.assign(250, 'c');
     end.comment.append(fake.begin(), fake.end());
     end.comment.append(28, 'c');
-    ziptest::AppendEndRecord(accepted, end);
+    test::AppendEndRecord(accepted, end);
     RecordingStream second(accepted);
     EXPECT_EQ(3000 + 22 + 250, FindEndRecord(second));
 }
@@ -161,7 +162,7 @@ TEST(FindEndRecord, TinyStreams) {
     RecordingStream tiny(Bytes(10, 'x'));
     EXPECT_EQ(-1, FindEndRecord(tiny));
     Bytes exact;
-    ziptest::AppendEndRecord(exact, {});
+    test::AppendEndRecord(exact, {});
     RecordingStream only(exact);
     EXPECT_EQ(0, FindEndRecord(only));
 }
@@ -169,17 +170,17 @@ TEST(FindEndRecord, TinyStreams) {
 class SpanSearch : public ::testing::Test {
 protected:
     TAbSpanStream Open(const Bytes& bytes) {
-        ziptest::WriteFileBytes(scratch / u"a.zip", bytes);
+        test::WriteWholeFile(scratch / u"a.zip", bytes);
         return TAbSpanStream(scratch / u"a.zip", 0, TAbMediaType::mtLocal, fmOpenRead);
     }
-    test::ScratchFolder scratch;
+    test::TScratchFolder scratch;
 };
 
 TEST_F(SpanSearch, SuccessLeavesPassThroughOn) {
     Bytes bytes(3000, 'x');
-    ziptest::EndRecordFields end;
+    test::EndRecordFields end;
     end.comment = "comment";
-    ziptest::AppendEndRecord(bytes, end);
+    test::AppendEndRecord(bytes, end);
     TAbSpanStream stream = Open(bytes);
     EXPECT_FALSE(stream.PassThrough());
     EXPECT_EQ(3000, FindEndRecord(stream));

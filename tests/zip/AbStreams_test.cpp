@@ -4,8 +4,9 @@
 #include "archive/AbExcept.h"
 #include "archive/AbUtils.h"
 #include "platform/FileSystem.h"
-#include "platform/ScratchFolder.h"
-#include "support/zip_builder.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/whole_file.h"
+#include "tests/support/zip_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@
 namespace orvik {
 namespace {
 
-using ziptest::Bytes;
+using test::Bytes;
 
 class SpanStream : public ::testing::Test {
 protected:
@@ -29,7 +30,7 @@ protected:
             all.append(buffer, 0, static_cast<size_t>(n));
         return all;
     }
-    test::ScratchFolder scratch;
+    test::TScratchFolder scratch;
 };
 
 TEST_F(SpanStream, NeedsAFullPath) {
@@ -67,7 +68,7 @@ TEST_F(SpanStream, PassThroughReadsMatchTheFileAcrossBlocks) {
             bytes[i] = static_cast<uint8_t>(i * 31 + i / 4099);
         return bytes;
     }();
-    ziptest::WriteFileBytes(scratch / u"big.bin", data);
+    test::WriteWholeFile(scratch / u"big.bin", data);
     TAbSpanStream stream(scratch / u"big.bin", 0, TAbMediaType::mtLocal, fmOpenRead);
     stream.SetPassThrough(true);
     Bytes got;
@@ -150,7 +151,7 @@ TEST(TempFileStream, KeepsOrDeletesItsFile) {
         EXPECT_TRUE(FileExists(deleted));
     }
     EXPECT_TRUE(FileExists(kept));
-    EXPECT_EQ(Bytes({'d', 'a', 't', 'a'}), ziptest::ReadFileBytes(kept));
+    EXPECT_EQ("data", test::ReadWholeFile(kept));
     EXPECT_FALSE(FileExists(deleted));
     DeleteFileAt(kept);
 }

@@ -2,10 +2,12 @@
 
 #include "archive/AbConst.h"
 #include "platform/CodePage.h"
+#include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
-#include "platform/ScratchFolder.h"
 #include "platform/Text.h"
-#include "support/zip_builder.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/whole_file.h"
+#include "tests/support/zip_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +17,14 @@
 namespace orvik {
 namespace {
 
-using ziptest::Bytes;
-using ziptest::EntrySpec;
-using ziptest::ZipBuilder;
+using test::Bytes;
+using test::EntrySpec;
+using test::ZipBuilder;
 
 EntrySpec Entry(const std::string& name, const std::string& data = "data", uint16_t versionMadeBy = 20) {
     EntrySpec entry;
     entry.name = name;
-    entry.data = ziptest::ToBytes(data);
+    entry.data = test::ToBytes(data);
     entry.versionMadeBy = versionMadeBy;
     return entry;
 }
@@ -31,7 +33,7 @@ class ZipLoad : public ::testing::Test {
 protected:
     // Loads bytes written to a file through the file-name constructor.
     std::unique_ptr<TAbZipArchive> LoadFile(const Bytes& bytes, const std::u16string& name = u"a.zip") {
-        ziptest::WriteFileBytes(scratch / name, bytes);
+        test::WriteWholeFile(scratch / name, bytes);
         auto archive = std::make_unique<TAbZipArchive>(scratch / name, fmOpenRead | fmShareDenyNone);
         archive->OnOverallProgress = [this](TAbArchive&, uint8_t percent, bool&) { progress.push_back(percent); };
         archive->Load();
@@ -55,14 +57,14 @@ protected:
         }
     }
 
-    test::ScratchFolder scratch;
+    test::TScratchFolder scratch;
     TMemoryStream memory;
     std::vector<int> progress;
 };
 
 TEST_F(ZipLoad, InstallerFileWithAppendedArchive) {
     const Bytes stub = [] {
-        Bytes bytes = ziptest::ToBytes("MZ");
+        Bytes bytes = test::ToBytes("MZ");
         bytes.resize(4096, 0x90);
         return bytes;
     }();
@@ -268,19 +270,19 @@ TEST_F(ZipLoad, TruncationAtEveryByteEndsInANamedError) {
 }
 
 // Two entries whose central header or end record is changed after writing.
-Bytes WithCentralHeader(const std::function<void(ziptest::CentralHeaderFields&)>& change) {
+Bytes WithCentralHeader(const std::function<void(test::CentralHeaderFields&)>& change) {
     ZipBuilder builder;
     builder.Add(Entry("a.txt"));
     Bytes bytes = builder.Build();
     bytes.resize(builder.EndRecord().directoryOffset);
     auto central = builder.CentralHeaders()[0];
     change(central);
-    ziptest::AppendCentralHeader(bytes, central);
-    ziptest::AppendEndRecord(bytes, builder.EndRecord());
+    test::AppendCentralHeader(bytes, central);
+    test::AppendEndRecord(bytes, builder.EndRecord());
     return bytes;
 }
 
-Bytes WithEndRecord(const std::function<void(ziptest::EndRecordFields&, size_t size)>& change, size_t stub = 0) {
+Bytes WithEndRecord(const std::function<void(test::EndRecordFields&, size_t size)>& change, size_t stub = 0) {
     ZipBuilder builder(Bytes(stub, 'S'));
     builder.Add(Entry("a.txt")).Add(Entry("b.txt"));
     const size_t size = builder.Build().size();
@@ -379,16 +381,16 @@ protected:
         first.resize(locals.EndRecord().directoryOffset);
         Bytes second;
         for (int i = 0; i < 2; ++i)
-            ziptest::AppendCentralHeader(i < inFirstPart ? first : second, locals.CentralHeaders()[i]);
-        ziptest::EndRecordFields end;
+            test::AppendCentralHeader(i < inFirstPart ? first : second, locals.CentralHeaders()[i]);
+        test::EndRecordFields end;
         end.diskNumber = 1;
         end.startDiskNumber = inFirstPart > 0 ? 0 : 1;
         end.entriesOnDisk = static_cast<uint16_t>(2 - inFirstPart);
         end.totalEntries = 2;
         end.directoryOffset = static_cast<uint32_t>(inFirstPart > 0 ? locals.EndRecord().directoryOffset : 0);
-        ziptest::AppendEndRecord(second, end);
-        ziptest::WriteFileBytes(scratch / u"set.z01", first);
-        ziptest::WriteFileBytes(scratch / u"set.z02", second);
+        test::AppendEndRecord(second, end);
+        test::WriteWholeFile(scratch / u"set.z01", first);
+        test::WriteWholeFile(scratch / u"set.z02", second);
     }
     std::unique_ptr<TAbZipArchive> Open() {
         return std::make_unique<TAbZipArchive>(scratch / u"set.z01", fmOpenRead | fmShareDenyNone);
@@ -438,7 +440,7 @@ TEST_F(SplitSet, MissingPartsAreNotFound) {
 
 TEST_F(SplitSet, VolumeRequestEventSuppliesTheLastPart) {
     WriteSet(0);
-    ziptest::WriteFileBytes(scratch / u"last.bin", ziptest::ReadFileBytes(scratch / u"set.z02"));
+    test::WriteWholeFile(scratch / u"last.bin", test::ReadWholeFile(scratch / u"set.z02"));
     DeleteFileAt(scratch / u"set.z02");
     auto archive = Open();
     std::vector<int32_t> asked;

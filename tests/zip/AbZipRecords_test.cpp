@@ -1,14 +1,14 @@
 #include "zip/AbZipRecords.h"
 
 #include "archive/AbExcept.h"
-#include "support/zip_builder.h"
+#include "tests/support/zip_builder.h"
 
 #include <gtest/gtest.h>
 
 namespace orvik {
 namespace {
 
-using ziptest::Bytes;
+using test::Bytes;
 
 // A stream that records the size of every read it is asked for.
 class CountingStream : public TMemoryStream {
@@ -24,7 +24,7 @@ public:
 };
 
 TEST(ZipRecords, CentralHeaderReadsEveryFieldAndStopsBehindIt) {
-    ziptest::CentralHeaderFields fields;
+    test::CentralHeaderFields fields;
     fields.versionMadeBy = 0x0314;
     fields.versionNeeded = 20;
     fields.flags = 0x0809;
@@ -42,7 +42,7 @@ TEST(ZipRecords, CentralHeaderReadsEveryFieldAndStopsBehindIt) {
     fields.extra = {1, 2, 3, 4};
     fields.comment = "note";
     Bytes bytes;
-    ziptest::AppendCentralHeader(bytes, fields);
+    test::AppendCentralHeader(bytes, fields);
     bytes.push_back(0xEE);
     TMemoryStream stream;
     stream.Data() = bytes;
@@ -71,9 +71,9 @@ TEST(ZipRecords, CentralHeaderReadsEveryFieldAndStopsBehindIt) {
 }
 
 TEST(ZipRecords, ZeroLengthsIssueNoRead) {
-    ziptest::CentralHeaderFields fields;
+    test::CentralHeaderFields fields;
     Bytes bytes;
-    ziptest::AppendCentralHeader(bytes, fields);
+    test::AppendCentralHeader(bytes, fields);
     CountingStream stream(bytes);
     TAbZipDirectoryFileHeader header;
     header.ReadFromStream(stream);
@@ -84,7 +84,7 @@ TEST(ZipRecords, ZeroLengthsIssueNoRead) {
 }
 
 TEST(ZipRecords, HugeExtraFieldIsKeptWholeAndNotInterpreted) {
-    ziptest::LocalHeaderFields fields;
+    test::LocalHeaderFields fields;
     fields.name = "big";
     fields.compressedSize = 10;
     fields.uncompressedSize = 20;
@@ -93,7 +93,7 @@ TEST(ZipRecords, HugeExtraFieldIsKeptWholeAndNotInterpreted) {
     const Bytes zip64 = {0x01, 0x00, 0x10, 0x00, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2};
     std::copy(zip64.begin(), zip64.end(), fields.extra.begin());
     Bytes bytes;
-    ziptest::AppendLocalHeader(bytes, fields);
+    test::AppendLocalHeader(bytes, fields);
     TMemoryStream stream;
     stream.Data() = bytes;
     TAbZipLocalFileHeader header;
@@ -105,12 +105,12 @@ TEST(ZipRecords, HugeExtraFieldIsKeptWholeAndNotInterpreted) {
 }
 
 TEST(ZipRecords, WrongSignatureRaisesAfterTheWholeRecord) {
-    ziptest::LocalHeaderFields fields;
+    test::LocalHeaderFields fields;
     fields.signature = 0x02014B50;
     fields.name = "n";
     fields.extra = {9, 9};
     Bytes bytes;
-    ziptest::AppendLocalHeader(bytes, fields);
+    test::AppendLocalHeader(bytes, fields);
     TMemoryStream stream;
     stream.Data() = bytes;
     TAbZipLocalFileHeader header;
@@ -124,10 +124,10 @@ TEST(ZipRecords, WrongSignatureRaisesAfterTheWholeRecord) {
     EXPECT_EQ(stream.Size(), stream.Position());
     EXPECT_EQ("n", header.FileName);
 
-    ziptest::EndRecordFields end;
+    test::EndRecordFields end;
     end.signature = 0x06064B50;
     bytes.clear();
-    ziptest::AppendEndRecord(bytes, end);
+    test::AppendEndRecord(bytes, end);
     stream.Data() = bytes;
     stream.SetPosition(0);
     TAbZipDirectoryFileFooter footer;
@@ -136,11 +136,11 @@ TEST(ZipRecords, WrongSignatureRaisesAfterTheWholeRecord) {
 
 TEST(ZipRecords, ShortStreams) {
     // Ending inside the extra field: a read error.
-    ziptest::CentralHeaderFields fields;
+    test::CentralHeaderFields fields;
     fields.name = "abc";
     fields.extra = {1, 2, 3, 4};
     Bytes bytes;
-    ziptest::AppendCentralHeader(bytes, fields);
+    test::AppendCentralHeader(bytes, fields);
     bytes.resize(bytes.size() - 2);
     TMemoryStream stream;
     stream.Data() = bytes;
@@ -156,7 +156,7 @@ TEST(ZipRecords, ShortStreams) {
     // length running past the end takes no memory for what is missing).
     fields.extra.clear();
     bytes.clear();
-    ziptest::AppendCentralHeader(bytes, fields);
+    test::AppendCentralHeader(bytes, fields);
     bytes.resize(bytes.size() - 1);
     stream.Data() = bytes;
     stream.SetPosition(0);
@@ -165,11 +165,11 @@ TEST(ZipRecords, ShortStreams) {
     EXPECT_EQ("ab", named.FileName);
 
     // An end record whose comment runs past the end reads without error.
-    ziptest::EndRecordFields end;
+    test::EndRecordFields end;
     end.comment = "xy";
     end.commentLength = 6;
     bytes.clear();
-    ziptest::AppendEndRecord(bytes, end);
+    test::AppendEndRecord(bytes, end);
     stream.Data() = bytes;
     stream.SetPosition(0);
     TAbZipDirectoryFileFooter footer;

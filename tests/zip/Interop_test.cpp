@@ -5,63 +5,55 @@
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
-#include "support/zip_builder.h"
-#include "zip/ReaderManifest.h"
+#include "tests/support/interop_manifest.h"
 
 #include <gtest/gtest.h>
 
 namespace orvik {
 namespace {
 
-std::u16string FixtureFolder() {
-    std::string folder = ORVIK_SHARED_DIR;
-    folder.append("/fixtures/interop/");
-    return FromHostPath(folder);
-}
-
-void ExpectDirectory(const TAbZipArchive& archive, const test::ReaderArchive& expected) {
-    ASSERT_EQ(expected.entryCount, archive.ItemCount());
-    ASSERT_EQ(expected.entries.size(), static_cast<size_t>(archive.ItemCount()));
+void ExpectDirectory(const TAbZipArchive& archive, const test::TInteropArchive& expected) {
+    ASSERT_EQ(expected.ReaderEntryCount, archive.ItemCount());
+    ASSERT_EQ(expected.Entries.size(), static_cast<size_t>(archive.ItemCount()));
     // Names are decoded by code pages 1252 and 437 (the manifest's choice).
     const bool westernPages = AnsiCodePage() == 1252 && OemCodePage() == 437;
     for (int i = 0; i < archive.ItemCount(); ++i) {
         const TAbZipItem* item = archive.ZipItemAt(i);
-        const test::ReaderEntry& entry = expected.entries[static_cast<size_t>(i)];
-        SCOPED_TRACE(::testing::Message() << "entry " << i << " " << entry.readerName);
-        EXPECT_EQ(entry.nameBytes, item->RawFileName());
+        const test::TInteropEntry& entry = expected.Entries[static_cast<size_t>(i)];
+        SCOPED_TRACE(::testing::Message() << "entry " << i << " " << entry.ReaderName);
+        EXPECT_EQ(entry.NameBytes, item->RawFileName());
         if (westernPages) {
-            EXPECT_EQ(entry.readerName, ToUtf8(item->GetStoredName()));
+            EXPECT_EQ(entry.ReaderName, ToUtf8(item->GetStoredName()));
         }
-        EXPECT_EQ(entry.method, item->CompressionMethod());
-        EXPECT_EQ(entry.size, item->GetUnpackedSize());
-        EXPECT_EQ(entry.crc32, item->GetCrc());
-        EXPECT_EQ(entry.isFolder, item->IsFolder);
-        EXPECT_EQ(entry.encrypted, item->GetIsEncrypted());
-        EXPECT_EQ(entry.readerHost, item->VersionMadeBy() >> 8);
-        EXPECT_EQ(entry.readerVersionNeeded, item->VersionNeededToExtract());
+        EXPECT_EQ(entry.Method, item->CompressionMethod());
+        EXPECT_EQ(entry.Size, item->GetUnpackedSize());
+        EXPECT_EQ(entry.Crc32, item->GetCrc());
+        EXPECT_EQ(entry.IsFolder, item->IsFolder);
+        EXPECT_EQ(entry.Encrypted, item->GetIsEncrypted());
+        EXPECT_EQ(entry.ReaderHost, item->VersionMadeBy() >> 8);
+        EXPECT_EQ(entry.ReaderVersionNeeded, item->VersionNeededToExtract());
     }
 }
 
 TEST(Interop, EveryFixtureLoadsAsTheManifestSays) {
-    const std::u16string folder = FixtureFolder();
-    if (!FileExists(folder + u"manifest.json"))
+    const std::u16string folder = test::InteropFolder();
+    if (folder.empty())
         GTEST_SKIP() << "no interop fixtures";
-    const ziptest::Bytes json = ziptest::ReadFileBytes(folder + u"manifest.json");
-    const auto archives = test::ParseReaderManifest(std::string(json.begin(), json.end()));
+    const auto archives = test::LoadInteropManifest(folder);
     ASSERT_FALSE(archives.empty());
     int opened = 0, refused = 0;
-    for (const test::ReaderArchive& expected : archives) {
-        SCOPED_TRACE(expected.archive);
-        TAbZipArchive archive(folder + FromUtf8(expected.archive), fmOpenRead | fmShareDenyNone);
+    for (const test::TInteropArchive& expected : archives) {
+        SCOPED_TRACE(expected.Archive);
+        TAbZipArchive archive(folder + FromUtf8(expected.Archive), fmOpenRead | fmShareDenyNone);
         try {
             archive.Load();
         } catch (const Exception& error) {
-            EXPECT_FALSE(expected.opens) << ToUtf8(error.Message());
-            EXPECT_EQ(expected.openError, ToUtf8(error.Message()));
+            EXPECT_FALSE(expected.ReaderOpens) << ToUtf8(error.Message());
+            EXPECT_EQ(expected.ReaderOpenError.value_or("(opens)"), ToUtf8(error.Message()));
             ++refused;
             continue;
         }
-        EXPECT_TRUE(expected.opens) << "opened an archive the reader refuses";
+        EXPECT_TRUE(expected.ReaderOpens) << "opened an archive the reader refuses";
         ExpectDirectory(archive, expected);
         ++opened;
     }

@@ -6,7 +6,7 @@
 #include "decompress/AbUnzPrc.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
-#include "support/extract_fixture.h"
+#include "tests/support/extract_fixture.h"
 #include "zip/AbSpanSt.h"
 
 #include <gtest/gtest.h>
@@ -48,11 +48,11 @@ void operator delete(void* pointer) noexcept {
 }
 void operator delete(void* pointer, size_t) noexcept { operator delete(pointer); }
 
-namespace orvik::testing {
+namespace orvik::test {
 namespace {
 
 namespace fs = std::filesystem;
-using ziptest::Bytes;
+using test::Bytes;
 
 // The most the heap grew above its level at construction.
 class TPeakHeap {
@@ -93,7 +93,7 @@ protected:
     void MakeSet(const std::map<std::string, std::string>& files, const std::string& name) {
         std::string list;
         for (const auto& [file, content] : files) {
-            ziptest::WriteFileBytes(FromHostPath((folder_ / "files" / file).string()), ziptest::ToBytes(content));
+            test::WriteWholeFile(FromHostPath((folder_ / "files" / file).string()), test::ToBytes(content));
             list += " " + file;
         }
         files_ = files;
@@ -183,7 +183,7 @@ class CraftedSet : public ::testing::Test {
 protected:
     std::u16string Write(const std::string& name, const Bytes& bytes) {
         const std::u16string path = fixture_.Output(name);
-        ziptest::WriteFileBytes(path, bytes);
+        test::WriteWholeFile(path, bytes);
         return path;
     }
     // The error of loading the set through this part, "" when it loads.
@@ -201,13 +201,13 @@ protected:
 
 Bytes EndRecord(uint16_t disk, uint16_t startDisk, uint32_t directoryOffset) {
     Bytes bytes;
-    ziptest::EndRecordFields end;
+    test::EndRecordFields end;
     end.diskNumber = disk;
     end.startDiskNumber = startDisk;
     end.entriesOnDisk = 1;
     end.totalEntries = 1;
     end.directoryOffset = directoryOffset;
-    ziptest::AppendEndRecord(bytes, end);
+    test::AppendEndRecord(bytes, end);
     return bytes;
 }
 
@@ -223,10 +223,10 @@ TEST_F(CraftedSet, HeadersNamingHugeFieldsCostOnlyTheirBytes) {
     // 99 parts of one bare 46-byte header each, its name and comment
     // claiming 65535 bytes; the end record names disk 2000.
     Bytes header;
-    ziptest::CentralHeaderFields fields;
+    test::CentralHeaderFields fields;
     fields.nameLength = 65535;
     fields.commentLength = 65535;
-    ziptest::AppendCentralHeader(header, fields);
+    test::AppendCentralHeader(header, fields);
     header.resize(46);
     for (int part = 1; part <= 99; ++part) {
         char name[16];
@@ -248,7 +248,7 @@ TEST_F(CraftedSet, StartDiskAfterTheLastIsInvalid) {
 TEST(SpanStreamWalk, EndsAtTheSetsLastImage) {
     TExtractFixture fixture;
     const std::u16string part = fixture.Output("part");
-    ziptest::WriteFileBytes(part, Bytes(100, 'p'));
+    test::WriteWholeFile(part, Bytes(100, 'p'));
     TAbSpanStream stream(part, 0, TAbMediaType::mtLocal, fmOpenRead);
     int requests = 0;
     stream.OnRequestImage = [&requests](TAbSpanStream&, int32_t, bool&, std::u16string&) { ++requests; };
@@ -265,4 +265,4 @@ TEST(SpanStreamWalk, EndsAtTheSetsLastImage) {
 }
 
 }  // namespace
-}  // namespace orvik::testing
+}  // namespace orvik::test

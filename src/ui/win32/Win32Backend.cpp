@@ -1,5 +1,7 @@
 #include "ui/win32/Win32Backend.h"
 
+#include "platform/Exceptions.h"
+#include "platform/Text.h"
 #include "ui/Application.h"
 #include "ui/Timer.h"
 #include "ui/win32/Win32BackendImpl.h"
@@ -24,8 +26,15 @@ TWin32Backend::~TWin32Backend() {
         KillTimer(nullptr, id);
 }
 
-int TWin32Backend::NewControlId(TWin32Peer& peer) {
-    int id = nextId_++;
+int TWin32Backend::NewControlId(TWin32Peer& peer, int fixedId) {
+    int id = fixedId;
+    if (id == 0) {
+        while (peersById_.contains(nextId_))
+            ++nextId_;
+        id = nextId_++;
+    } else if (peersById_.contains(id)) {
+        throw EInvalidOperation(u"Control ID " + IntToStr(id) + u" is given twice");
+    }
     peersById_[id] = &peer;
     return id;
 }

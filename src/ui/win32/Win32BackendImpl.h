@@ -19,8 +19,8 @@ public:
 
     TGdiCache& Gdi() { return gdi_; }
     // A control id unique in the process, so that a form can find a button
-    // in any of its panels by id.
-    int NewControlId(TWin32Peer& peer);
+    // in any of its panels by id: the control's fixed ID, or the next free one.
+    int NewControlId(TWin32Peer& peer, int fixedId);
     void ForgetControlId(int id);
     TWin32Peer* PeerById(int id) const;
 
@@ -52,7 +52,7 @@ private:
     void Dispatch(MSG& message);
 
     TGdiCache gdi_;
-    int nextId_ = 100;
+    int nextId_ = 100;  // numbers for controls without a fixed ID
     std::map<int, TWin32Peer*> peersById_;
     std::map<UINT_PTR, TTimer*> timers_;
 };

@@ -101,7 +101,7 @@ TWin32Peer::TWin32Peer(TWin32Backend& backend, TControl& control)
     RegisterClasses();
     TWin32Peer* parent = PeerOf(control.Parent());
     if (parent)
-        id_ = backend_.NewControlId(*this);
+        id_ = backend_.NewControlId(*this, control.ControlId());
     RECT bounds = WindowBounds();
     // A refused creation need not set an error code; an old one must not be
     // reported in its place.

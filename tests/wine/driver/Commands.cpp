@@ -65,9 +65,7 @@ int WithControl(const std::wstring& selector, const std::wstring& expectation,
   });
   if (ok) return action(last);
   if (!found) {
-    std::wstring mismatch = NamesMismatch();
-    return Fail(L"timed out: no control " + selector + L" (waiting for " + expectation + L")" +
-                (mismatch.empty() ? L"" : L"; " + mismatch) + OpenDialogNote());
+    return Fail(L"timed out: no control " + selector + L" (waiting for " + expectation + L")" + OpenDialogNote());
   }
   return Fail(L"timed out: " + selector + L" is " + StateWords(last) + L" \"" + Escape(last.text) + L"\", expected " +
               expectation);
@@ -416,7 +414,6 @@ void PrintUsage() {
   PrintError(L"usage: orvik-driver [--exe NAME.exe] [--timeout SECONDS] COMMAND [ARGS]");
   PrintError(L"Drives the windows of the program NAME.exe (default: $ORVIK_DRIVER_EXE) through window messages.");
   PrintError(L"SEL is a control name, text=TEXT or id=N; texts use \\r \\n \\t \\\\ escapes.");
-  PrintError(L"Names: $ORVIK_DRIVER_NAMES lists the main window's control names in creation order, comma-separated.");
   for (const auto& entry : kCommands) PrintError(L"  " + std::wstring(entry.second.usage));
 }
 

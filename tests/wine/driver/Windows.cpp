@@ -1,8 +1,8 @@
 #include "Windows.h"
 
 #include "Text.h"
+#include "installer/SetupControlIds.h"
 
-#include <algorithm>
 #include <cwctype>
 
 namespace driver {
@@ -42,8 +42,6 @@ BOOL CALLBACK CollectTopLevel(HWND hwnd, LPARAM list) {
 
 bool IsDialogBox(HWND hwnd) { return ClassOf(hwnd) == L"#32770"; }
 
-std::vector<std::wstring> controlNames;
-
 void CollectDescendants(HWND parent, std::vector<HWND>& found) {
   for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     found.push_back(child);
@@ -51,27 +49,16 @@ void CollectDescendants(HWND parent, std::vector<HWND>& found) {
   }
 }
 
-// The toolkit numbers a window's controls in the order it creates them, and
-// the names list gives the program's names in that order: the k-th smallest
-// control ID carries the k-th name. Dialog boxes are not named. Empty when
-// the window's controls do not match the list.
-std::vector<int> NamedIds(HWND top) {
-  if (controlNames.empty() || IsDialogBox(top)) return {};
-  std::vector<HWND> controls;
-  CollectDescendants(top, controls);
-  if (controls.size() != controlNames.size()) return {};
-  std::vector<int> ids;
-  for (HWND control : controls) ids.push_back(GetDlgCtrlID(control));
-  std::sort(ids.begin(), ids.end());
-  return ids;
-}
-
+// The installer gives each control of its window a fixed ID from its own
+// table; dialog boxes are not named.
 std::wstring ControlNameOf(HWND hwnd) {
   HWND top = GetAncestor(hwnd, GA_ROOT);
-  if (top == hwnd) return {};
-  std::vector<int> ids = NamedIds(top);
-  auto place = std::lower_bound(ids.begin(), ids.end(), GetDlgCtrlID(hwnd));
-  return place == ids.end() ? std::wstring() : controlNames[place - ids.begin()];
+  if (top == hwnd || IsDialogBox(top)) return {};
+  const int id = GetDlgCtrlID(hwnd);
+  for (const auto& control : orvik::installer::kSetupControlIds) {
+    if (control.Id == id) return std::wstring(control.Name.begin(), control.Name.end());
+  }
+  return {};
 }
 
 // The descendant of `top` with this control ID.
@@ -94,10 +81,9 @@ HWND FindIn(HWND top, const std::wstring& selector) {
     return nullptr;
   }
   if (selector.rfind(L"id=", 0) == 0) return ControlWithId(top, _wtoi(selector.c_str() + 3));
-  auto name = std::find(controlNames.begin(), controlNames.end(), selector);
-  std::vector<int> ids = NamedIds(top);
-  if (name == controlNames.end() || ids.empty()) return nullptr;
-  return ControlWithId(top, ids[name - controlNames.begin()]);
+  if (IsDialogBox(top)) return nullptr;
+  const int id = orvik::installer::SetupControlId(std::u16string(selector.begin(), selector.end()));
+  return id == 0 ? nullptr : ControlWithId(top, id);
 }
 
 int CheckStateOf(HWND hwnd) {
@@ -129,26 +115,6 @@ void AddChildren(HWND parent, int depth, std::vector<Control>& tree) {
 }  // namespace
 
 void SetTargetExe(const std::wstring& fileName) { targetExe = fileName; }
-
-void SetControlNames(const std::wstring& commaSeparated) {
-  controlNames.clear();
-  size_t start = 0;
-  while (start < commaSeparated.size()) {
-    size_t comma = std::min(commaSeparated.find(L',', start), commaSeparated.size());
-    controlNames.push_back(commaSeparated.substr(start, comma - start));
-    start = comma + 1;
-  }
-}
-
-std::wstring NamesMismatch() {
-  HWND main = MainWindow();
-  if (controlNames.empty() || !main) return {};
-  std::vector<HWND> controls;
-  CollectDescendants(main, controls);
-  if (controls.size() == controlNames.size()) return {};
-  return L"the window has " + std::to_wstring(controls.size()) + L" controls, the names list " +
-         std::to_wstring(controlNames.size());
-}
 
 std::wstring WindowText(HWND hwnd) {
   DWORD_PTR length = 0;

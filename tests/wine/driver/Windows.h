@@ -29,13 +29,6 @@ struct Control {
 // equals this (case-insensitive); empty means every process.
 void SetTargetExe(const std::wstring& fileName);
 
-// The program's names of the main window's controls, in the order the
-// program creates them, comma-separated.
-void SetControlNames(const std::wstring& commaSeparated);
-// Why names cannot be given to the controls (their count differs from the
-// names list's), or empty.
-std::wstring NamesMismatch();
-
 std::vector<HWND> TopLevelWindows();
 // The visible top-level window that is not a dialog box, or null.
 HWND MainWindow();
@@ -46,7 +39,8 @@ Control ReadControl(HWND hwnd, int depth);
 // The window followed by all its descendants, parents before children.
 std::vector<Control> ControlTree(HWND top);
 
-// Selectors: a control name ("butInstall"), "text=Close" (first visible
+// Selectors: a control name of the installer's window ("butInstall", see
+// installer/SetupControlIds.h), "text=Close" (first visible
 // control with that text), or "id=123". Looks in the main window and in any
 // open dialog. Returns null when nothing matches.
 HWND FindControl(const std::wstring& selector);

@@ -6,15 +6,7 @@ source "$(dirname "$0")/../harness.sh"
 
 make_ide KalvexIDE
 reg_value NimbraIDE IDE REG_DWORD 1
-mkdir -p "$work/package"
-echo "data" >"$work/package/Example.chm"
-cat >"$work/package/library.orvik" <<'EOF'
-title: Example Library Files Install
-ide: either
-kind: library
-file: Example.chm => $LIBRARY_USER$\Graphics\Example.chm
-EOF
-pack "$work/package/library.orvik"
+pack_library either 'Example.chm => $LIBRARY_USER$\Graphics\Example.chm'
 start_setup
 
 drv wait-dialog "Orvik Packer" "Invalid data type for 'IDE'"

@@ -10,14 +10,7 @@ echo "new content" >"$work/package/Example.chm"
 echo "new content" >"$work/package/Example.mcd"
 echo "the user's own file" >"$kalvex/LibraryUser/Graphics/Example.chm"
 cp "$kalvex/LibraryUser/Graphics/Example.chm" "$work/old-Example.chm"
-cat >"$work/package/library.orvik" <<'EOF'
-title: Example Library Files Install
-ide: kalvex
-kind: library
-file: Example.chm => $LIBRARY_USER$\Graphics\Example.chm
-file: Example.mcd => $LIBRARY_USER$\Graphics\Example.mcd
-EOF
-pack "$work/package/library.orvik"
+pack_library kalvex 'Example.chm => $LIBRARY_USER$\Graphics\Example.chm' 'Example.mcd => $LIBRARY_USER$\Graphics\Example.mcd'
 start_setup
 
 drv wait-visible pnlSetup

@@ -11,15 +11,8 @@ mkdir -p "$work/package"
 for name in Example.chm Example.mcd Example.inc; do
   head -c 3000 /dev/urandom >"$work/package/$name"
 done
-cat >"$work/package/library.orvik" <<'EOF'
-title: Example Library Files Install
-ide: either
-kind: library
-file: Example.chm => $LIBRARY_USER$\Graphics\Example.chm
-file: Example.mcd => $LIBRARY_USER$\Graphics\Example.mcd
-file: Example.inc => $INCLUDES_USER$\Example.inc
-EOF
-pack "$work/package/library.orvik"
+pack_library either 'Example.chm => $LIBRARY_USER$\Graphics\Example.chm' \
+  'Example.mcd => $LIBRARY_USER$\Graphics\Example.mcd' 'Example.inc => $INCLUDES_USER$\Example.inc'
 start_setup
 
 say "setup panel"

@@ -5,15 +5,7 @@ source "$(dirname "$0")/../harness.sh"
 
 make_ide KalvexIDE
 rm "$KalvexIDE_ROOT/IDE/KalvexIDE.exe"
-mkdir -p "$work/package"
-echo "data" >"$work/package/Example.chm"
-cat >"$work/package/library.orvik" <<'EOF'
-title: Example Library Files Install
-ide: kalvex
-kind: library
-file: Example.chm => $LIBRARY_USER$\Graphics\Example.chm
-EOF
-pack "$work/package/library.orvik"
+pack_library kalvex 'Example.chm => $LIBRARY_USER$\Graphics\Example.chm'
 start_setup
 
 drv click butInstall

@@ -5,15 +5,7 @@
 source "$(dirname "$0")/../harness.sh"
 
 reg_value KalvexIDE IDE REG_SZ "$(winpath "$work/no-such-folder")"
-mkdir -p "$work/package"
-echo "data" >"$work/package/Example.chm"
-cat >"$work/package/library.orvik" <<'EOF'
-title: Example Library Files Install
-ide: either
-kind: library
-file: Example.chm => $LIBRARY_USER$\Graphics\Example.chm
-EOF
-pack "$work/package/library.orvik"
+pack_library either 'Example.chm => $LIBRARY_USER$\Graphics\Example.chm'
 temp=$(wine_temp)
 mkdir -p "$temp"
 ls "$temp" >"$work/temp-before.txt"

@@ -6,18 +6,8 @@ source "$(dirname "$0")/../harness.sh"
 
 make_ide KalvexIDE
 kalvex=$KalvexIDE_ROOT
-mkdir -p "$work/package"
-echo "data" >"$work/package/Example.chm"
-echo "data" >"$work/package/Example.pbp"
 echo "a file, not a folder" >"$kalvex/LibraryUser/Graphics"
-cat >"$work/package/library.orvik" <<'EOF'
-title: Example Library Files Install
-ide: kalvex
-kind: library
-file: Example.chm => $LIBRARY_USER$\Graphics\Example.chm
-file: Example.pbp => $LIBRARY_USER$\Example.pbp
-EOF
-pack "$work/package/library.orvik"
+pack_library kalvex 'Example.chm => $LIBRARY_USER$\Graphics\Example.chm' 'Example.pbp => $LIBRARY_USER$\Example.pbp'
 start_setup
 
 drv wait-visible pnlSetup

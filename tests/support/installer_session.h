@@ -8,11 +8,13 @@
 #include "installer/frmPluginInstall.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
-#include "support/HeadlessApp.h"
-#include "support/deflate_writer.h"
-#include "support/installer_fixture.h"
-#include "support/pe_image.h"
-#include "support/zip_builder.h"
+#include "tests/support/HeadlessApp.h"
+#include "tests/support/crc32.h"
+#include "tests/support/deflate_writer.h"
+#include "tests/support/installer_fixture.h"
+#include "tests/support/pe_image.h"
+#include "tests/support/whole_file.h"
+#include "tests/support/zip_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -55,11 +57,11 @@ inline std::vector<TPackageFile> LibraryPackage(const std::string& installTo = "
 
 class InstallerSession : public ::testing::Test {
 protected:
-    testing::TScratchFolder scratch;
-    testing::TTestRegistry registry{scratch};
-    testing::TScopedEnv temp{"TMPDIR", scratch.Host("temp").string()};
+    test::TScratchFolder scratch;
+    test::TTestRegistry registry{scratch};
+    test::TScopedEnv temp{"TMPDIR", scratch.Host("temp").string()};
 #ifdef _WIN32
-    testing::TScopedEnv winTemp{"TMP", scratch.Host("temp").string()};
+    test::TScopedEnv winTemp{"TMP", scratch.Host("temp").string()};
 #endif
     std::filesystem::path startFolder = std::filesystem::current_path();
     // One application at a time; a test that starts the installer again
@@ -84,24 +86,24 @@ protected:
     void InstallIde(const std::string& ide) {
         for (const char* value : {"IDE", "Plugin", "PluginMCP", "Compiler", "LibraryUser"}) {
             std::filesystem::create_directories(scratch.Host(ide + "/" + value));
-            registry.SetText(ide, value, scratch.Win(ide + "/" + value));
+            registry.SetText(ide, value, scratch / (ide + "/" + value));
         }
     }
     std::filesystem::path IdePath(const std::string& ide, const std::string& relative) {
         return scratch.Host(ide + "/" + relative);
     }
 
-    static ziptest::Bytes SetupExeBytes(const std::vector<TPackageFile>& files) {
+    static test::Bytes SetupExeBytes(const std::vector<TPackageFile>& files) {
         std::string stub = test::MinimalPeImage();
         stub.resize(2048, '\0');
-        ziptest::ZipBuilder zip(ziptest::ToBytes(stub));
+        test::ZipBuilder zip(test::ToBytes(stub));
         for (const TPackageFile& file : files) {
-            ziptest::EntrySpec entry;
+            test::EntrySpec entry;
             entry.name = file.Name;
-            entry.crc = ziptest::Crc32Of(ziptest::ToBytes(file.Content));
+            entry.crc = test::Crc32Of(file.Content);
             entry.uncompressedSize = static_cast<uint32_t>(file.Content.size());
             entry.method = file.Deflated ? 8 : 0;
-            entry.data = ziptest::ToBytes(file.Deflated ? testing::TDeflateWriter().Stored(true, file.Content).Bytes()
+            entry.data = test::ToBytes(file.Deflated ? test::TDeflateWriter().Stored(true, file.Content).Bytes()
                                                         : file.Content);
             entry.externalAttributes = faArchive;
             zip.Add(entry);
@@ -109,9 +111,9 @@ protected:
         return zip.Build();
     }
 
-    void WriteSetupExe(const ziptest::Bytes& bytes) {
+    void WriteSetupExe(const test::Bytes& bytes) {
         std::filesystem::create_directories(scratch.Host("dist"));
-        ziptest::WriteFileBytes(scratch.Win("dist/Setup.exe"), bytes);
+        test::WriteWholeFile(scratch / "dist/Setup.exe", bytes);
     }
 
     // Writes dist/Setup.exe and starts it as the program entry does.
@@ -120,7 +122,7 @@ protected:
         return StartWritten();
     }
     TFormSetup* StartWritten() {
-        TTestFormSetup::ProgramFile = scratch.Win("dist/Setup.exe");
+        TTestFormSetup::ProgramFile = scratch / "dist/Setup.exe";
         ui->App().SetMainFormOnTaskBar(true);
         ui->App().SetTitle(u"Orvik Packer");
         form = ui->App().CreateForm<TTestFormSetup>();
