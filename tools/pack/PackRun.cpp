@@ -96,7 +96,8 @@ TPackResult PackSetup(const TPackOptions& options) {
     result.stubSize = FileSize(options.stub);
     VerifySetup(written, result.stubSize, result.entries);
     if (options.signing.Requested()) {
-        const std::u16string signedFile = partials.Add(NewFileBeside(options.output));
+        // A name that is free: the signer writes only new files.
+        const std::u16string signedFile = partials.Add(written + u".signed");
         SignSetup(options.signing, written, signedFile);
         // The installer must still find its payload behind the signature.
         VerifySetup(signedFile, result.stubSize, result.entries);
