@@ -7,6 +7,7 @@ running it again gives the same bytes. Usage: make_artwork.py [out-folder].
 import os
 import struct
 import sys
+import zlib
 
 
 class Canvas:
@@ -125,22 +126,20 @@ def app_icon(size):
 
 
 def ico_image(canvas):
-    """One icon image: a 32-bit BGRA bitmap, bottom row first, and its mask."""
-    w, h = canvas.width, canvas.height
-    header = struct.pack('<IiiHHIIiiII', 40, w, h * 2, 1, 32, 0, 0, 0, 0, 0, 0)
-    colour = bytearray()
-    for row in reversed(canvas.pixels):
+    """One icon image as a PNG file, which Windows (from Vista on) takes in
+    an icon as it is: a fraction of a 32-bit bitmap with its mask."""
+    raw = bytearray()
+    for row in canvas.pixels:
+        raw.append(0)  # no filter
         for r, g, b, a in row:
-            colour += bytes((b, g, r, a))
-    mask_stride = ((w + 31) // 32) * 4
-    mask = bytearray()
-    for row in reversed(canvas.pixels):
-        bits = bytearray(mask_stride)
-        for x, (_, _, _, a) in enumerate(row):
-            if a == 0:
-                bits[x // 8] |= 0x80 >> (x % 8)
-        mask += bits
-    return header + colour + mask
+            raw += bytes((r, g, b, a))
+
+    def chunk(kind, data):
+        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+
+    header = struct.pack('>IIBBBBB', canvas.width, canvas.height, 8, 6, 0, 0, 0)  # 8-bit RGBA
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) + chunk(b'IDAT', zlib.compress(bytes(raw), 9)) +
+            chunk(b'IEND', b''))
 
 
 def ico_file(canvases):
@@ -153,6 +152,23 @@ def ico_file(canvases):
     for image in images:
         out += image
     return bytes(out)
+
+
+def rle8(rows):
+    """Run-length encoded 8-bit rows (BI_RLE8), which Windows' bitmap loader
+    unpacks itself: the banner's rows are long runs of one colour, so the
+    file is an eighth of its plain size."""
+    data = bytearray()
+    for row in rows:
+        x = 0
+        while x < len(row):
+            run = 1
+            while x + run < len(row) and run < 255 and row[x + run] == row[x]:
+                run += 1
+            data += bytes((run, row[x]))
+            x += run
+        data += b'\0\0'  # end of line
+    return data + b'\0\1'  # end of bitmap
 
 
 def banner():
@@ -186,11 +202,8 @@ def banner():
                 index = sky
             row.append(index)
         pixels.append(row)
-    stride = (w + 3) // 4 * 4
-    data = bytearray()
-    for row in reversed(pixels):
-        data += bytes(row) + bytes(stride - w)
-    info = struct.pack('<IiiHHIIiiII', 40, w, h, 1, 8, 0, len(data), 2835, 2835, 256, 0)
+    data = rle8(reversed(pixels))
+    info = struct.pack('<IiiHHIIiiII', 40, w, h, 1, 8, 1, len(data), 2835, 2835, 256, 0)  # BI_RLE8
     colours = b''.join(bytes((b, g, r, 0)) for r, g, b in palette)
     offset = 14 + len(info) + len(colours)
     head = struct.pack('<2sIHHI', b'BM', offset + len(data), 0, 0, offset)

@@ -33,11 +33,11 @@ void TAbPadLock::SetHeld(bool held) {
     if (held) {
         if (!IsMultiThread())
             return;
-        section_.lock();
+        section_.Enter();
         ++holdCount_;
     } else if (holdCount_ > 0) {
         --holdCount_;
-        section_.unlock();
+        section_.Leave();
     }
 }
 

@@ -9,10 +9,10 @@
 //                 character before it is a delimiter or it is the first one
 #pragma once
 
+#include "platform/CriticalSection.h"
 #include "platform/FileStream.h"
 
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -82,7 +82,7 @@ public:
 
 private:
     int32_t holdCount_ = 0;
-    std::recursive_mutex section_;
+    TCriticalSection section_;
 };
 
 }  // namespace orvik

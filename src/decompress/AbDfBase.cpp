@@ -19,9 +19,11 @@ constexpr int kSliceCount = 16;
 using TCrcSlices = std::array<std::array<uint32_t, 256>, kSliceCount>;
 
 // Slice 0 is the classic byte table; slice k advances a byte k further
-// positions, so that 16 bytes fold with 16 independent lookups.
-constexpr TCrcSlices MakeCrcSlices() {
-    TCrcSlices slices{};
+// positions, so that 16 bytes fold with 16 independent lookups. Computed
+// at program start rather than stored: 16 KB less in the installer that
+// every package carries, for some microseconds. Nothing uses CRC-32 before
+// the program's own code starts.
+void FillCrcSlices(TCrcSlices& slices) {
     for (uint32_t n = 0; n < 256; ++n) {
         uint32_t crc = n;
         for (int bit = 0; bit < 8; ++bit)
@@ -31,10 +33,11 @@ constexpr TCrcSlices MakeCrcSlices() {
     for (int k = 1; k < kSliceCount; ++k)
         for (int n = 0; n < 256; ++n)
             slices[k][n] = (slices[k - 1][n] >> 8) ^ slices[0][slices[k - 1][n] & 0xFF];
-    return slices;
 }
 
-constexpr TCrcSlices kCrcSlices = MakeCrcSlices();
+// Zero in the image, filled by the initialiser below.
+TCrcSlices kCrcSlices;
+const bool crcSlicesFilled = (FillCrcSlices(kCrcSlices), true);
 
 uint32_t LoadLittleEndian32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |

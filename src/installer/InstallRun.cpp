@@ -2,11 +2,13 @@
 // leave the uninstall record, and show the result a second later.
 #include "installer/Global.h"
 #include "archive/AbUtils.h"
+#include "installer/InstallLog.h"
 #include "installer/InstallProgress.h"
 #include "installer/UninstallRecord.h"
 #include "installer/frmPluginInstall.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
+#include "platform/Text.h"
 #include "ui/Application.h"
 
 namespace orvik::installer {
@@ -33,11 +35,27 @@ void TFormSetup::FinishInstall() {
         Close();
 }
 
+namespace {
+
+// Copies never replace: a destination that exists is kept.
+void LogCopy(const std::u16string& source, const std::u16string& target, bool copied) {
+    const uint32_t error = LastOSError();
+    if (copied)
+        LogLine(u"Copied " + source + u" to " + target);
+    else if (FileExists(target))
+        LogLine(u"Kept " + target + u": it exists already");
+    else
+        LogLine(u"Failed to copy " + source + u" to " + target + u": " + SysErrorMessage(error));
+}
+
+}  // namespace
+
 void TFormSetup::RunInstall() {
     pnlSetup->Hide();
     pnlInstalling->Show();
     Application()->ProcessMessages();
     const std::u16string ideWord = ChooseIde();
+    LogLine(u"Installing for the " + ideWord + u" IDE");
     lblSettingUpFor->SetCaption(u"Setting up for the " + ideWord + u" IDE");
     for (int i = 0; i < SourceFiles.Count(); ++i) {
         if (!CopyPackageFile(i)) {
@@ -45,8 +63,12 @@ void TFormSetup::RunInstall() {
             return;
         }
     }
-    if (CountExistingFiles(ChosenTargets) == ChosenTargets.Count()) {
+    const int installed = CountExistingFiles(ChosenTargets);
+    LogLine(IntToStr(installed) + u" of " + IntToStr(ChosenTargets.Count()) + u" destinations exist");
+    installSucceeded_ = installed == ChosenTargets.Count();
+    if (installSucceeded_) {
         WriteUninstallRecord(PackageId, ChosenTargets);
+        LogLine(u"Uninstall record written: " + UninstallRecordPath);
         CopyRecordAndDescriptor();
         lblCompleteMessage->SetCaption(u"The package files for the " + ideWord +
                                        u" IDE have been successfully installed onto your machine");
@@ -80,6 +102,7 @@ bool TFormSetup::CopyPackageFile(int index) {
     const std::u16string& target = ChosenTargets[index];
     const std::u16string& source = SourceFiles[index];
     if (!FileExists(source)) {
+        StopIfSilent(TSetupExit::sePackageFileMissing, u"Package file missing: " + source);
         ShowMessageBox(u"File Missing please report", u"ERROR", kMbOk);
         return false;
     }
@@ -89,10 +112,12 @@ bool TFormSetup::CopyPackageFile(int index) {
         return true;
     const std::u16string folder = PathPartOf(target);
     CreateFolderChain(folder);
-    if (!DirectoryExists(folder))
+    if (!DirectoryExists(folder)) {
+        StopIfSilent(TSetupExit::seInstallFailed, u"Unable to create the destination folder " + folder);
         ShowMessageBox(u"Unable to Create Destination Folder\r\n" + folder, u"ERROR", kMbOk);
+    }
     ShowProgress(target);
-    CopyFileTo(source, target, true);
+    LogCopy(source, target, CopyFileTo(source, target, true));
     return true;
 }
 
@@ -107,7 +132,7 @@ void TFormSetup::CopyRecordAndDescriptor() {
 void TFormSetup::CopyBesideInstall(const std::u16string& source, const std::u16string& target) {
     CreateFolderChain(PathPartOf(target));
     ShowProgress(target);
-    CopyFileTo(source, target, true);
+    LogCopy(source, target, CopyFileTo(source, target, true));
 }
 
 void TFormSetup::ShowProgress(const std::u16string& destination) {

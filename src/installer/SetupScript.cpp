@@ -53,8 +53,8 @@ private:
     }
 
     void ReadInstallType(const std::u16string& line) {
-        static const std::u16string kKindWords[] = {u"Plugin Setup", u"Library Setup", u"Support Files Setup",
-                                                    u"User Includes Setup"};
+        constexpr const char16_t* kKindWords[] = {u"Plugin Setup", u"Library Setup", u"Support Files Setup",
+                                                  u"User Includes Setup"};
         for (int kind = 0; kind < 4; ++kind) {
             if (line.starts_with(u"InstallType=" + IntToStr(kind))) {
                 kindWords_ = kKindWords[kind];

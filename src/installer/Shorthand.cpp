@@ -1,6 +1,7 @@
 #include "installer/Shorthand.h"
 
 #include "installer/Global.h"
+#include "installer/SetupExit.h"
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
 
@@ -36,6 +37,7 @@ TIdePaths ResolveShorthand(const std::u16string& destination) {
         }
     }
     if (text.starts_with(u'$')) {
+        StopIfSilent(TSetupExit::seUnknownShorthand, u"Unknown shorthand in " + text);
         ShowMessageBox(u"Unknown shorthand please report", u"ERROR", kMbOk);
         return {};
     }

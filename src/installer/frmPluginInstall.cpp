@@ -1,10 +1,13 @@
 #include "installer/frmPluginInstall.h"
 
 #include "installer/Global.h"
+#include "installer/InstallLog.h"
 #include "installer/PackageIcon.h"
 #include "installer/SetupPaths.h"
 #include "installer/SetupScript.h"
+#include "installer/SetupSwitches.h"
 #include "platform/FileSystem.h"
+#include "platform/Text.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 
@@ -49,21 +52,42 @@ void TFormSetup::FormCreate(TObject*) {
         list->Clear();
     SetupPaths(programFile_);
     ShowIdeChoice(TIdeChoice::FromInstalled(DirectoryExists(NimbraIdeFolder), DirectoryExists(KalvexIdeFolder)));
+    LogLine(u"Kalvex IDE: " + (radInstallTKE->Enabled() ? KalvexIdeFolder : u"not installed"));
+    LogLine(u"Nimbra18 IDE: " + (radInstallNimbra->Enabled() ? NimbraIdeFolder : u"not installed"));
     if (!radInstallNimbra->Enabled() && !radInstallTKE->Enabled())
-        return StopStartup(u"Nimbra18 IDE and Kalvex IDE\r\nNot Installed");
+        return StopStartup(TSetupExit::seNoIdeInstalled, u"Nimbra18 IDE and Kalvex IDE\r\nNot Installed");
     ForceDirectories(TempFolder);
     if (!ExtractPayload())
-        return StopStartup(u"Extract error");
+        return StopStartup(TSetupExit::sePayloadUnreadable, u"Extract error");
+    LogLine(u"Payload unpacked into " + TempFolder);
     if (!FileExists(SetupIniPath))
-        return StopStartup(u"FILE INI ERROR\r\n" + SetupIniPath);
+        return StopStartup(TSetupExit::seScriptMissing, u"FILE INI ERROR\r\n" + SetupIniPath);
     ReadScript();
     const std::u16string countError = ScriptCountError({SourceFiles, NimbraTargets, KalvexTargets});
     if (!countError.empty())
-        return StopStartup(countError);
+        return StopStartup(NimbraTargets.Count() == 0 ? TSetupExit::seNoFiles : TSetupExit::seFileListsDiffer, countError);
+    LogLine(u"Script: \"" + PackageTitle + u"\", " + IntToStr(SourceFiles.Count()) + u" files");
+    ApplyIdeSwitch();
+    if (Application()->Terminated())
+        return;
     ShowKindOrPluginIcon();
 }
 
-void TFormSetup::StopStartup(const std::u16string& text) {
+void TFormSetup::ApplyIdeSwitch() {
+    if (RequestedIde == TIdeSwitch::isNone)
+        return;
+    const bool kalvex = RequestedIde == TIdeSwitch::isKalvex;
+    const std::u16string name = kalvex ? u"Kalvex IDE" : u"Nimbra18 IDE";
+    if (!DirectoryExists(kalvex ? KalvexIdeFolder : NimbraIdeFolder))
+        return StopStartup(TSetupExit::seRequestedIdeMissing, u"The " + name + u" asked for by /IDE= is not installed");
+    TRadioButton* button = kalvex ? radInstallTKE : radInstallNimbra;
+    if (!button->Enabled())
+        return StopStartup(TSetupExit::sePackageIdeMissing, u"This package is not made for the " + name);
+    button->SetChecked(true);
+}
+
+void TFormSetup::StopStartup(TSetupExit code, const std::u16string& text) {
+    StopIfSilent(code, text);
     MessageDlg(text, mtError);
     Close();
     // While FormCreate runs the window is not yet the main window, so

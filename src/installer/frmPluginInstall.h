@@ -4,6 +4,7 @@
 #pragma once
 
 #include "installer/IdeChoice.h"
+#include "installer/SetupExit.h"
 #include "platform/StringList.h"
 #include "ui/Button.h"
 #include "ui/Form.h"
@@ -69,12 +70,18 @@ public:
 
     const std::u16string& ProgramFile() const { return programFile_; }
     bool InstallRunning() const { return installRunning_; }
+    bool IdeChosen() const { return IdeChoice().AnyChecked(); }
+    // Every destination of the last install run exists.
+    bool InstallSucceeded() const { return installSucceeded_; }
 
 private:
     void CreateControls();
     void BindEvents();
-    // Ends start-up with the error dialog; the program ends.
-    void StopStartup(const std::u16string& text);
+    // Ends start-up with the error dialog (a silent run with the exit
+    // code); the program ends.
+    void StopStartup(TSetupExit code, const std::u16string& text);
+    // /IDE=: checks that IDE's button, or stops when it cannot be chosen.
+    void ApplyIdeSwitch();
     TIdeChoice IdeChoice() const;
     void ShowIdeChoice(const TIdeChoice& ide);
     void ReadScript();
@@ -94,6 +101,7 @@ private:
     std::u16string programFile_;
     bool installRunning_ = false;
     bool closeAfterInstall_ = false;
+    bool installSucceeded_ = false;
 };
 
 // Adds the file's shell icon to the list, when it has one.

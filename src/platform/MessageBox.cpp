@@ -6,10 +6,11 @@ namespace orvik {
 
 namespace {
 
-TMessageBoxHandler& InstalledHandler() {
-    static TMessageBoxHandler handler;
-    return handler;
-}
+// Empty until a test installs one; made before any code runs (a local
+// static would bring thread-safe initialisation along).
+TMessageBoxHandler installedHandler;
+
+TMessageBoxHandler& InstalledHandler() { return installedHandler; }
 
 }  // namespace
 

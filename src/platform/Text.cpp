@@ -1,8 +1,7 @@
 #include "platform/Text.h"
 
 #include "platform/Exceptions.h"
-
-#include <cstdio>
+#include "platform/FixedPoint.h"
 
 namespace orvik {
 
@@ -108,22 +107,26 @@ std::u16string FormatInteger(const FormatSpec& spec, const FormatArg& arg, std::
     int64_t value = arg.i;
     if (spec.type != u'd' && value < 0 && value >= INT32_MIN)
         value = static_cast<uint32_t>(value);
-    char buffer[32];
-    const int digits = spec.precision < 0 ? 1 : spec.precision;
-    if (spec.type == u'x')
-        std::snprintf(buffer, sizeof buffer, "%.*llX", digits, static_cast<unsigned long long>(value));
-    else
-        std::snprintf(buffer, sizeof buffer, "%.*lld", digits, static_cast<long long>(value));
-    return Ascii(buffer);
+    // As printf's "%.*llX" and "%.*lld": at least `digits` digits, none
+    // for a zero with precision 0.
+    const bool hex = spec.type == u'x';
+    const bool negative = !hex && value < 0;
+    uint64_t rest = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    const unsigned base = hex ? 16 : 10;
+    std::u16string text;
+    for (; rest != 0; rest /= base)
+        text.insert(text.begin(), u"0123456789ABCDEF"[rest % base]);
+    const size_t digits = spec.precision < 0 ? 1 : static_cast<size_t>(spec.precision);
+    if (text.size() < digits)
+        text.insert(0, digits - text.size(), u'0');
+    return negative ? u"-" + text : text;
 }
 
 std::u16string FormatFloat(const FormatSpec& spec, const FormatArg& arg, std::u16string_view pattern) {
     if (arg.kind == FormatArg::Kind::Text)
         RaiseFormatError(pattern);
     const double value = arg.kind == FormatArg::Kind::Int ? static_cast<double>(arg.i) : arg.f;
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.*f", spec.precision < 0 ? 2 : spec.precision, value);
-    return Ascii(buffer);
+    return Ascii(FixedPointText(value, spec.precision < 0 ? 2 : spec.precision));
 }
 
 std::u16string FormatText(const FormatSpec& spec, const FormatArg& arg, std::u16string_view pattern) {

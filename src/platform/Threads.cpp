@@ -10,9 +10,6 @@ std::atomic<bool> multiThread{false};
 
 bool IsMultiThread() { return multiThread.load(); }
 
-std::thread BeginThread(std::function<void()> body) {
-    multiThread.store(true);
-    return std::thread(std::move(body));
-}
+void NoteSecondThread() { multiThread.store(true); }
 
 }  // namespace orvik

@@ -9,7 +9,15 @@
 namespace orvik {
 
 bool IsMultiThread();
+// Sets the flag for good.
+void NoteSecondThread();
+
 // Starts a thread running `body` and sets the multi-thread flag first.
-std::thread BeginThread(std::function<void()> body);
+// Inline, so that a program that never starts one (the installer) links no
+// thread support.
+inline std::thread BeginThread(std::function<void()> body) {
+    NoteSecondThread();
+    return std::thread(std::move(body));
+}
 
 }  // namespace orvik

@@ -79,12 +79,18 @@ void TApplication::RunEvent(const TNotifyEvent& handler, TObject* sender) {
 }
 
 void TApplication::HandleException(TObject*) {
+    const auto report = [this](const std::exception& error) {
+        if (OnException)
+            OnException(error);
+        else
+            ShowException(error);
+    };
     try {
         throw;
     } catch (const std::exception& error) {
-        ShowException(error);
+        report(error);
     } catch (...) {
-        ShowException(Exception(u"Unknown error"));
+        report(Exception(u"Unknown error"));
     }
 }
 

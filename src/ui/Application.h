@@ -5,7 +5,9 @@
 #include "ui/Form.h"
 
 #include <exception>
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace orvik {
 
@@ -29,9 +31,10 @@ public:
     // Makes a form owned by the application and runs its OnCreate. The first
     // form made becomes the main form once its OnCreate has finished (so
     // while OnCreate runs, closing the form only hides it).
-    template <class TFormClass>
-    TFormClass* CreateForm() {
-        auto* form = new TFormClass(this);
+    // Further arguments go to the form's constructor after the owner.
+    template <class TFormClass, class... TArgs>
+    TFormClass* CreateForm(TArgs&&... args) {
+        auto* form = new TFormClass(this, std::forward<TArgs>(args)...);
         FormCreated(*form);
         return form;
     }
@@ -47,8 +50,9 @@ public:
     bool Terminated() const { return terminated_; }
 
     // Reports the exception being handled (call inside a catch block) with
-    // ShowException.
+    // ShowException, or hands it to OnException when that is assigned.
     void HandleException(TObject* sender);
+    std::function<void(const std::exception& error)> OnException;
     // The default error report: ErrorReportText(message) in a message box
     // with the title as caption, error icon and "OK".
     void ShowException(const std::exception& error);

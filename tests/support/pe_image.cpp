@@ -20,6 +20,7 @@ std::string MinimalPeImage(uint32_t peOffset, uint16_t magic) {
     PutLe(image, peOffset + 4, 0x8664, 2);  // machine: x86-64
     PutLe(image, peOffset + 4 + 16, kOptionalHeaderSize, 2);
     PutLe(image, peOffset + 4 + kFileHeaderSize, magic, 2);
+    PutLe(image, peOffset + 4 + kFileHeaderSize + 108, 16, 4);  // NumberOfRvaAndSizes, as a signer expects
     return image;
 }
 

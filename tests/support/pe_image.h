@@ -1,6 +1,7 @@
 // The smallest file the packer accepts as an installer stub: a DOS header
 // whose e_lfanew points at "PE\0\0", a file header and a PE32+ optional
-// header magic. Tests that need a real program build one instead.
+// header magic with its 16 data directories (empty, so a signer can add the
+// certificate table). Tests that need a real program build one instead.
 #pragma once
 
 #include <cstdint>

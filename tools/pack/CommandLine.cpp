@@ -12,7 +12,7 @@ const char* const kHelpText = R"(orvik-pack - builds Setup.exe: the installer st
 
 Usage:
   orvik-pack --stub OrvikSetup.exe [--output Setup.exe] [--force]
-             [--time YYYY-MM-DDTHH:MM:SS] PACKAGE
+             [--time YYYY-MM-DDTHH:MM:SS] [signing options] PACKAGE
 
 PACKAGE is either
   - a package folder: setup.ini and the files its [FILES] lines name
@@ -36,6 +36,16 @@ Options:
   -t, --time WHEN     stamp every entry with this local time instead of the
                       files' own times, so the same input gives the same bytes
   -h, --help          this text
+
+Signing (Authenticode, with osslsigncode, as the last step):
+  --sign-pkcs12 FILE         the certificate and key as a PKCS#12 file, or
+  --sign-cert FILE --sign-key FILE
+                             the certificate (chain) and its private key
+  --sign-password-file FILE  the key's password: the file's first line, or
+  --sign-password-env NAME   the value of the environment variable NAME
+                             (a password is never taken on the command line)
+  --sign-timestamp URL       an RFC 3161 time-stamping server
+  A failed signing writes nothing.
 
 Nothing is written when a check fails: missing or unreadable files, script
 lines the installer would skip or misread, unknown shorthands, sizes beyond the
@@ -80,6 +90,18 @@ public:
                 output = Value(arg);
             else if (arg == "-t" || arg == "--time")
                 options.fixedDosTime = Time(Value(arg));
+            else if (arg == "--sign-pkcs12")
+                options.signing.pkcs12 = WindowsPath(Value(arg));
+            else if (arg == "--sign-cert")
+                options.signing.certificate = WindowsPath(Value(arg));
+            else if (arg == "--sign-key")
+                options.signing.key = WindowsPath(Value(arg));
+            else if (arg == "--sign-password-file")
+                options.signing.passwordFile = WindowsPath(Value(arg));
+            else if (arg == "--sign-password-env")
+                options.signing.passwordVariable = Value(arg);
+            else if (arg == "--sign-timestamp")
+                options.signing.timestampUrl = Value(arg);
             else if (arg.starts_with("-") || !input.empty())
                 error_ = "unexpected argument \"" + arg + "\"";
             else

@@ -31,6 +31,10 @@ std::vector<std::u16string> FindProblems(const TPackage& package, const TPackOpt
     std::vector<std::u16string> problems = FindPackageProblems(package);
     if (std::optional<std::u16string> stub = StubProblem(options.stub))
         problems.push_back(*stub);
+    if (options.signing.Requested()) {
+        const std::vector<std::u16string> signing = SigningProblems(options.signing);
+        problems.insert(problems.end(), signing.begin(), signing.end());
+    }
     if (FileExists(options.output) && !options.force)
         problems.push_back(u"The output " + ShownPath(options.output) + u" exists (--force replaces it)");
     return problems;
@@ -52,6 +56,28 @@ void MoveIntoPlace(const std::u16string& written, const std::u16string& output) 
         throw EPackError(u"The output " + ShownPath(output) + u" cannot be written: " + SysErrorMessage(LastOSError()));
 }
 
+std::u16string NewFileBeside(const std::u16string& output) {
+    std::u16string name = TempFileName(FolderOf(output), u"opk");
+    if (name.empty())
+        throw EPackError(u"No file can be made in the folder of " + ShownPath(output) + u": " +
+                         SysErrorMessage(LastOSError()));
+    return name;
+}
+
+// Removes the temporary files of the run: all of them after a failure, the
+// unsigned one after signing.
+class TPartialFiles {
+public:
+    ~TPartialFiles() {
+        for (const std::u16string& file : files_)
+            DeleteFileAt(file);
+    }
+    std::u16string Add(std::u16string file) { return files_.emplace_back(std::move(file)); }
+
+private:
+    std::vector<std::u16string> files_;
+};
+
 }  // namespace
 
 TPackResult PackSetup(const TPackOptions& options) {
@@ -60,23 +86,25 @@ TPackResult PackSetup(const TPackOptions& options) {
     if (!problems.empty())
         throw EPackError(JoinLines(problems));
 
-    // Written under a temporary name in the output's folder, so that a
-    // failure midway never leaves a half-made Setup.exe.
-    std::u16string partial = TempFileName(FolderOf(options.output), u"opk");
-    if (partial.empty())
-        throw EPackError(u"No file can be made in the folder of " + ShownPath(options.output) + u": " +
-                         SysErrorMessage(LastOSError()));
+    // Written under temporary names in the output's folder, so that a
+    // failure midway (a failed signing too) never leaves a half-made
+    // Setup.exe.
+    TPartialFiles partials;
+    std::u16string written = partials.Add(NewFileBeside(options.output));
     TPackResult result;
-    try {
-        result.entries = WriteSetup(package, options.stub, partial, options.fixedDosTime);
-        result.stubSize = FileSize(options.stub);
-        result.totalSize = FileSize(partial);
-        VerifySetup(partial, result.stubSize, result.entries);
-        MoveIntoPlace(partial, options.output);
-    } catch (...) {
-        DeleteFileAt(partial);
-        throw;
+    result.entries = WriteSetup(package, options.stub, written, options.fixedDosTime);
+    result.stubSize = FileSize(options.stub);
+    VerifySetup(written, result.stubSize, result.entries);
+    if (options.signing.Requested()) {
+        // A name that is free: the signer writes only new files.
+        const std::u16string signedFile = partials.Add(written + u".signed");
+        SignSetup(options.signing, written, signedFile);
+        // The installer must still find its payload behind the signature.
+        VerifySetup(signedFile, result.stubSize, result.entries);
+        written = signedFile;
     }
+    result.totalSize = FileSize(written);
+    MoveIntoPlace(written, options.output);
     return result;
 }
 

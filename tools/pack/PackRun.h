@@ -1,8 +1,9 @@
 // One packing run: load the package, check it, write Setup.exe beside its
-// final name, read it back, and only then give it that name. On any failure
-// nothing is left behind.
+// final name, read it back, sign it when asked (and read it back again), and
+// only then give it that name. On any failure nothing is left behind.
 #pragma once
 
+#include "pack/Signing.h"
 #include "zipwrite/ZipWriter.h"
 
 #include <optional>
@@ -17,6 +18,7 @@ struct TPackOptions {
     std::u16string output;
     bool force = false;  // replace an existing output
     std::optional<uint32_t> fixedDosTime;
+    TSigningOptions signing = {};  // nothing requested: unsigned
 };
 
 struct TPackResult {

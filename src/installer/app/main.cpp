@@ -1,10 +1,13 @@
-// The installer's program entry: one window and the framework's message loop.
-#include "installer/frmPluginInstall.h"
+// The installer's program entry: the window and the framework's message
+// loop, or a silent install when the command line asks for one.
+#include "installer/SetupRun.h"
+#include "platform/CommandLine.h"
 #include "platform/DllSearch.h"
+#include "platform/FileSystem.h"
 #include "ui/Application.h"
 #include "ui/Backend.h"
 
-int main() {
+int main(int argc, char** argv) {
     // Before anything loads a DLL: installers run from Downloads folders,
     // where a planted DLL next to the program must not be picked up.
     orvik::HardenDllSearch();
@@ -12,14 +15,6 @@ int main() {
     application.Initialize();
     application.SetMainFormOnTaskBar(true);
     application.SetTitle(u"Orvik Packer");
-    // An error while the window is made or run is reported, never a silent
-    // end of the program.
-    try {
-        application.CreateForm<orvik::installer::TFormSetup>();
-        application.Run();
-    } catch (...) {
-        application.HandleException(nullptr);
-        return 1;
-    }
-    return 0;
+    return orvik::installer::RunSetup(application, orvik::CommandLineArguments(argc, argv),
+                                      orvik::ExecutableFileName());
 }

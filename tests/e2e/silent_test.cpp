@@ -1,0 +1,174 @@
+// Setup.exe's command line, run end to end on the headless backend: a
+// silent install (/S) shows nothing, installs for the IDE the window would
+// preselect or /IDE= names, ends every stop with its exit code and a log
+// line; /? and a bad switch show the switches.
+#include "installer_session.h"
+
+#include "installer/SetupRun.h"
+
+using namespace orvik;
+using namespace orvik::e2e;
+
+namespace {
+
+class SilentSetup : public InstallerSession {
+protected:
+    int Run(const std::vector<std::u16string>& arguments) {
+        ui->App().SetTitle(u"Orvik Packer");  // as the program entry sets it
+        return installer::RunSetup(ui->App(), arguments, scratch.Win("dist/Setup.exe"));
+    }
+    // /S with a log; the log's text in `log`.
+    int RunSilent(std::vector<std::u16string> arguments = {}) {
+        arguments.insert(arguments.begin(), {u"/S", u"/LOG=" + scratch.Win("setup.log")});
+        const int code = Run(arguments);
+        log = orvik::testing::ReadHostFile(scratch.Host("setup.log"));
+        return code;
+    }
+    void ExpectLogged(const std::string& text) { EXPECT_NE(log.find(text), std::string::npos) << log; }
+    // A fresh run with only these IDEs installed (an IDE whose folders are
+    // gone counts as not installed) and this package (none: nothing
+    // appended to the stub).
+    void Prepare(const std::vector<std::string>& ides, const std::vector<TPackageFile>& package) {
+        std::filesystem::remove_all(scratch.Host("Kalvex"));
+        std::filesystem::remove_all(scratch.Host("Nimbra"));
+        for (const std::string& ide : ides)
+            InstallIde(ide);
+        NewApplication();
+        std::string stub = test::MinimalPeImage();
+        stub.resize(4096, '\0');
+        WriteSetupExe(package.empty() ? ziptest::ToBytes(stub) : SetupExeBytes(package));
+    }
+    bool Installed(const std::string& ide) { return std::filesystem::exists(IdePath(ide, "LibraryUser/Graphics/Example.pbp")); }
+
+    std::string log;
+};
+
+TEST_F(SilentSetup, InstallsForThePreselectedIdeOrTheOneNamedWithoutAnyWindow) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> ides;
+        std::vector<std::u16string> switches;
+        std::string installedFor, otherIde, ideWord;
+    } cases[] = {
+        {"both IDEs: the first", {"Kalvex", "Nimbra"}, {}, "Kalvex", "Nimbra", "Kalvex"},
+        {"only the second", {"Nimbra"}, {}, "Nimbra", "Kalvex", "Nimbra18"},
+        {"both, the second named", {"Kalvex", "Nimbra"}, {u"-ide=nimbra"}, "Nimbra", "Kalvex", "Nimbra18"},
+        {"both, the first named", {"Kalvex", "Nimbra"}, {u"/IDE=Kalvex"}, "Kalvex", "Nimbra", "Kalvex"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prepare(c.ides, LibraryPackage());
+        EXPECT_EQ(RunSilent(c.switches), 0) << log;
+        EXPECT_TRUE(Installed(c.installedFor));
+        EXPECT_FALSE(Installed(c.otherIde));
+        EXPECT_TRUE(std::filesystem::exists(IdePath(c.installedFor, "Plugin/Uninstall/.ini")));
+        EXPECT_TRUE(User().Dialogs.empty());
+        EXPECT_FALSE(ui->App().MainForm()->Visible());
+        ExpectLogged("Installing for the " + c.ideWord + " IDE");
+        ExpectLogged("Copied ");
+        ExpectLogged("3 of 3 destinations exist");
+        ExpectLogged("Uninstall record written");
+        ExpectLogged("Exit code 0");
+    }
+}
+
+// Every condition that shows a box in the window ends a silent run with
+// its own code, says why in the log, and shows nothing.
+TEST_F(SilentSetup, EachStopEndsWithItsExitCodeAndLogLine) {
+    const std::string library = LibraryPackage()[0].Content;
+    struct Case {
+        const char* name;
+        std::vector<std::string> ides;
+        std::vector<TPackageFile> package;  // empty: nothing appended
+        std::vector<std::u16string> switches;
+        int code;
+        const char* logged;
+    } cases[] = {
+        {"neither IDE", {}, LibraryPackage(), {}, 2001, "Not Installed"},
+        {"nothing appended", {"Kalvex"}, {}, {}, 1619, "Extract error"},
+        {"no script", {"Kalvex"}, {{"FILE_1.PKG", "x"}}, {}, 1620, "FILE INI ERROR"},
+        {"no files", {"Kalvex"}, {{"setup.ini", "Title=Empty\r\n[FILES]\r\n", false}}, {}, 2004, "FILE COUNT ERROR"},
+        {"named IDE missing", {"Kalvex"}, LibraryPackage(), {u"/IDE=Nimbra"}, 2002,
+         "The Nimbra18 IDE asked for by /IDE= is not installed"},
+        {"package for a missing IDE", {"Kalvex"}, LibraryPackage("InstallTo=1"), {}, 2003,
+         "The IDE this package is made for is not installed"},
+        {"named IDE excluded by the package", {"Kalvex", "Nimbra"}, LibraryPackage("InstallTo=1"), {u"/IDE=Kalvex"},
+         2003, "This package is not made for the Kalvex IDE"},
+        {"package file missing",
+         {"Kalvex"},
+         {{"setup.ini", library, false}, {"FILE_1.PKG", "a"}, {"FILE_2.PKG", "b"}},
+         {},
+         2006,
+         "Package file missing: "},
+        {"unknown shorthand",
+         {"Kalvex"},
+         {{"setup.ini", "Title=T\r\nInstallType=1\r\n[FILES]\r\nFILE_1.PKG=$NOWHERE$\\x.txt\r\n", false},
+          {"FILE_1.PKG", "x"}},
+         {},
+         2007,
+         "Unknown shorthand in $NOWHERE$\\x.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prepare(c.ides, c.package);
+        EXPECT_EQ(RunSilent(c.switches), c.code) << log;
+        ExpectLogged(c.logged);
+        ExpectLogged("Exit code " + std::to_string(c.code));
+        EXPECT_TRUE(User().Dialogs.empty());
+        EXPECT_FALSE(Installed("Kalvex"));
+        EXPECT_FALSE(Installed("Nimbra"));
+    }
+}
+
+// A destination that exists is kept, as in the window, and the install
+// counts; a folder that cannot be made fails it.
+TEST_F(SilentSetup, KeptDestinationsCountAndAFolderThatCannotBeMadeFails) {
+    InstallIde("Kalvex");
+    std::filesystem::create_directories(IdePath("Kalvex", "LibraryUser/Graphics"));
+    orvik::testing::WriteHostFile(IdePath("Kalvex", "LibraryUser/Graphics/Example.mcd"), "the user's own");
+    WriteSetupExe(SetupExeBytes(LibraryPackage()));
+    EXPECT_EQ(RunSilent(), 0) << log;
+    EXPECT_EQ(orvik::testing::ReadHostFile(IdePath("Kalvex", "LibraryUser/Graphics/Example.mcd")), "the user's own");
+    ExpectLogged("Example.mcd: it exists already");
+
+    std::filesystem::remove_all(IdePath("Kalvex", "LibraryUser/Graphics"));
+    orvik::testing::WriteHostFile(IdePath("Kalvex", "LibraryUser/Graphics"), "a file where the folder goes");
+    NewApplication();
+    EXPECT_EQ(RunSilent(), 1603) << log;
+    ExpectLogged("Unable to create the destination folder");
+    EXPECT_TRUE(User().Dialogs.empty());
+}
+
+// What the window would show in its error report ends a silent run too.
+TEST_F(SilentSetup, AnUnexpectedErrorIsLoggedWithItsText) {
+    InstallIde("Kalvex");
+    registry.SetDword("Kalvex", "Plugin", 7);
+    WriteSetupExe(SetupExeBytes(LibraryPackage()));
+    EXPECT_EQ(RunSilent(), 2008) << log;
+    ExpectLogged("Unexpected error: Invalid data type for 'Plugin'");
+    EXPECT_TRUE(User().Dialogs.empty());
+}
+
+TEST_F(SilentSetup, TheSwitchesBoxListsSwitchesAndCodesAndABadSwitchShowsIt) {
+    WriteSetupExe(SetupExeBytes(LibraryPackage()));
+    EXPECT_EQ(Run({u"/?"}), 0);
+    ASSERT_EQ(User().Dialogs.size(), 1u);
+    for (const char* text : {"/S or /SILENT", "/IDE=Kalvex", "/IDE=Nimbra", "/LOG=file", "1603", "1619", "2008"})
+        EXPECT_NE(ToUtf8(User().Dialogs[0].Text).find(text), std::string::npos) << text;
+    EXPECT_EQ(User().Dialogs[0].Caption, u"Orvik Packer");
+
+    NewApplication();
+    EXPECT_EQ(Run({u"/Q"}), 1639);
+    ASSERT_EQ(User().Dialogs.size(), 1u);
+    EXPECT_NE(ToUtf8(User().Dialogs[0].Text).find("\"/Q\""), std::string::npos);
+    EXPECT_NE(ToUtf8(User().Dialogs[0].Text).find("/S or /SILENT"), std::string::npos);
+
+    // A silent run's bad switch shows nothing and installs nothing.
+    NewApplication();
+    InstallIde("Kalvex");
+    EXPECT_EQ(Run({u"/S", u"/IDE=Other"}), 1639);
+    EXPECT_TRUE(User().Dialogs.empty());
+    EXPECT_FALSE(Installed("Kalvex"));
+}
+
+}  // namespace

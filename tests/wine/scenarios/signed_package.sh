@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# A package signed with Authenticode after its archive was appended, by a
+# certificate made for this run: the signature verifies, independent ZIP
+# tools still read the archive, and the installer finds its payload behind
+# the signature and installs it.
+source "$(dirname "$0")/../harness.sh"
+
+for tool in openssl osslsigncode; do
+  command -v $tool >/dev/null || { say "skipped: $tool is not installed"; exit 77; }
+done
+
+make_ide KalvexIDE
+mkdir -p "$work/package"
+for name in Example.chm Example.mcd; do head -c 3000 /dev/urandom >"$work/package/$name"; done
+cat >"$work/package/library.orvik" <<'EOF'
+title: Example Library Files Install
+ide: either
+kind: library
+file: Example.chm => $LIBRARY_USER$\Graphics\Example.chm
+file: Example.mcd => $LIBRARY_USER$\Graphics\Example.mcd
+EOF
+pack "$work/package/library.orvik"
+
+say "signing"
+openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Orvik Test" \
+  -keyout "$work/key.pem" -out "$work/cert.pem" >/dev/null 2>&1 || fail "openssl req"
+osslsigncode sign -certs "$work/cert.pem" -key "$work/key.pem" -h sha256 \
+  -in "$work/Setup.exe" -out "$work/Signed.exe" >"$work/sign.log" 2>&1 || { cat "$work/sign.log"; fail "signing"; }
+mv "$work/Signed.exe" "$work/Setup.exe"
+osslsigncode verify -CAfile "$work/cert.pem" -in "$work/Setup.exe" >"$work/verify.log" 2>&1 ||
+  { cat "$work/verify.log"; fail "the signature does not verify"; }
+unzip -t "$work/Setup.exe" >"$work/unzip.log" 2>&1 || { cat "$work/unzip.log"; fail "unzip -t"; }
+
+start_setup
+steps <<EOF
+wait-visible pnlSetup
+wait-text lblSetupTitle "Example Library Files Install"
+click butInstall
+wait-visible pnlInstallComplete
+wait-text lblHeaderInstallComplete "Installation Complete"
+EOF
+drv click butCompleteClose
+wait_exit
+expect_same "$KalvexIDE_ROOT/LibraryUser/Graphics/Example.chm" "$work/package/Example.chm"
+expect_same "$KalvexIDE_ROOT/LibraryUser/Graphics/Example.mcd" "$work/package/Example.mcd"
+expect_file "$KalvexIDE_ROOT/Plugin/Uninstall/.ini"
+say "passed"
