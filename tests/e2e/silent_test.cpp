@@ -2,7 +2,7 @@
 // silent install (/S) shows nothing, installs for the IDE the window would
 // preselect or /IDE= names, ends every stop with its exit code and a log
 // line; /? and a bad switch show the switches.
-#include "installer_session.h"
+#include "tests/support/installer_session.h"
 
 #include "installer/SetupRun.h"
 
@@ -15,13 +15,13 @@ class SilentSetup : public InstallerSession {
 protected:
     int Run(const std::vector<std::u16string>& arguments) {
         ui->App().SetTitle(u"Orvik Packer");  // as the program entry sets it
-        return installer::RunSetup(ui->App(), arguments, scratch.Win("dist/Setup.exe"));
+        return installer::RunSetup(ui->App(), arguments, (scratch / "dist/Setup.exe"));
     }
     // /S with a log; the log's text in `log`.
     int RunSilent(std::vector<std::u16string> arguments = {}) {
-        arguments.insert(arguments.begin(), {u"/S", u"/LOG=" + scratch.Win("setup.log")});
+        arguments.insert(arguments.begin(), {u"/S", u"/LOG=" + (scratch / "setup.log")});
         const int code = Run(arguments);
-        log = orvik::testing::ReadHostFile(scratch.Host("setup.log"));
+        log = test::ReadWholeFile(scratch.Host("setup.log"));
         return code;
     }
     void ExpectLogged(const std::string& text) { EXPECT_NE(log.find(text), std::string::npos) << log; }
@@ -36,7 +36,7 @@ protected:
         NewApplication();
         std::string stub = test::MinimalPeImage();
         stub.resize(4096, '\0');
-        WriteSetupExe(package.empty() ? ziptest::ToBytes(stub) : SetupExeBytes(package));
+        WriteSetupExe(package.empty() ? test::ToBytes(stub) : SetupExeBytes(package));
     }
     bool Installed(const std::string& ide) { return std::filesystem::exists(IdePath(ide, "LibraryUser/Graphics/Example.pbp")); }
 
@@ -125,14 +125,14 @@ TEST_F(SilentSetup, EachStopEndsWithItsExitCodeAndLogLine) {
 TEST_F(SilentSetup, KeptDestinationsCountAndAFolderThatCannotBeMadeFails) {
     InstallIde("Kalvex");
     std::filesystem::create_directories(IdePath("Kalvex", "LibraryUser/Graphics"));
-    orvik::testing::WriteHostFile(IdePath("Kalvex", "LibraryUser/Graphics/Example.mcd"), "the user's own");
+    test::WriteWholeFile(IdePath("Kalvex", "LibraryUser/Graphics/Example.mcd"), "the user's own");
     WriteSetupExe(SetupExeBytes(LibraryPackage()));
     EXPECT_EQ(RunSilent(), 0) << log;
-    EXPECT_EQ(orvik::testing::ReadHostFile(IdePath("Kalvex", "LibraryUser/Graphics/Example.mcd")), "the user's own");
+    EXPECT_EQ(test::ReadWholeFile(IdePath("Kalvex", "LibraryUser/Graphics/Example.mcd")), "the user's own");
     ExpectLogged("Example.mcd: it exists already");
 
     std::filesystem::remove_all(IdePath("Kalvex", "LibraryUser/Graphics"));
-    orvik::testing::WriteHostFile(IdePath("Kalvex", "LibraryUser/Graphics"), "a file where the folder goes");
+    test::WriteWholeFile(IdePath("Kalvex", "LibraryUser/Graphics"), "a file where the folder goes");
     NewApplication();
     EXPECT_EQ(RunSilent(), 1603) << log;
     ExpectLogged("Unable to create the destination folder");

@@ -5,10 +5,11 @@
 #include "pack/PackError.h"
 #include "pack/PackMain.h"
 #include "pack/PackRun.h"
+#include "platform/FileSystem.h"
 #include "platform/Process.h"
-#include "platform/ScratchFolder.h"
 #include "platform/Text.h"
-#include "support/pe_image.h"
+#include "tests/support/pe_image.h"
+#include "tests/support/scratch_folder.h"
 #include "unzip/UnzipCommands.h"
 #include "zip/AbZipArchive.h"
 
@@ -21,7 +22,7 @@
 namespace orvik::pack {
 namespace {
 
-using test::ScratchFolder;
+using test::TScratchFolder;
 
 constexpr uint32_t kFixedTime = 0x58210000;  // 2024-01-01 00:00:00
 constexpr const char* kPassword = "orvik test password";
@@ -58,7 +59,7 @@ void SetEnvironment(const char* name, const char* value) {
 }
 
 // The files of the folder other than the listed ones.
-std::vector<std::string> OtherFiles(const ScratchFolder& dir, std::vector<std::string> expected) {
+std::vector<std::string> OtherFiles(const TScratchFolder& dir, std::vector<std::string> expected) {
     std::vector<std::string> others;
     for (const auto& entry : std::filesystem::directory_iterator(ToHostPath(dir.Path()))) {
         const std::string name = entry.path().filename().string();
@@ -82,7 +83,7 @@ protected:
 
     std::string Host(const std::u16string& name) const { return ToHostPath(dir / name); }
 
-    ScratchFolder dir;
+    TScratchFolder dir;
 };
 
 // The certificate and its key are made for each run: no key is ever kept.
