@@ -62,7 +62,7 @@ public:
                 rest.pop_back();
         }
         if (digits.empty())
-            digits = "0";
+            digits.push_back('0');
         std::reverse(digits.begin(), digits.end());
         return digits;
     }
@@ -115,12 +115,22 @@ std::string FixedPointText(double value, int precision) {
         scaled.ShiftLeft(exponent);
     else
         scaled.ShiftRightRounded(-exponent);
-    std::string digits = scaled.Decimal();
-    if (digits.size() <= size_t(precision))
-        digits.insert(0, size_t(precision) + 1 - digits.size(), '0');
-    if (precision > 0)
-        digits.insert(digits.size() - size_t(precision), ".");
-    return sign + digits;
+    // The integer part, the point and the fraction, appended in turn
+    // (GCC 12 at -O2 and above misreports inserts and assignments of
+    // literals into a string as overlapping copies).
+    const std::string digits = scaled.Decimal();
+    const size_t decimals = std::min(digits.size(), size_t(precision));
+    const size_t whole = digits.size() - decimals;
+    std::string text = sign;
+    if (whole == 0)
+        text += '0';
+    text.append(digits, 0, whole);
+    if (precision > 0) {
+        text += '.';
+        text.append(size_t(precision) - decimals, '0');
+        text.append(digits, whole, decimals);
+    }
+    return text;
 }
 
 }  // namespace orvik

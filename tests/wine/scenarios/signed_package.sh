@@ -10,15 +10,7 @@ for tool in openssl osslsigncode; do
 done
 
 make_ide KalvexIDE
-mkdir -p "$work/package"
-for name in Example.chm Example.mcd; do head -c 3000 /dev/urandom >"$work/package/$name"; done
-cat >"$work/package/library.orvik" <<'EOF'
-title: Example Library Files Install
-ide: either
-kind: library
-file: Example.chm => $LIBRARY_USER$\Graphics\Example.chm
-file: Example.mcd => $LIBRARY_USER$\Graphics\Example.mcd
-EOF
+two_file_library
 pack "$work/package/library.orvik"
 
 say "signing"
