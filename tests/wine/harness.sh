@@ -35,16 +35,6 @@ expect_place() {
   [[ $line == *" $2 "* ]] || fail "$1 is not at $2: $line"
 }
 
-# two_file_library: $work/package/library.orvik, a library package of two
-# random files (Example.chm and Example.mcd) for either IDE.
-two_file_library() {
-  mkdir -p "$work/package"
-  for name in Example.chm Example.mcd; do head -c 3000 /dev/urandom >"$work/package/$name"; done
-  printf '%s\n' "title: Example Library Files Install" "ide: either" "kind: library" \
-    'file: Example.chm => $LIBRARY_USER$\Graphics\Example.chm' \
-    'file: Example.mcd => $LIBRARY_USER$\Graphics\Example.mcd' >"$work/package/library.orvik"
-}
-
 # Windows' temporary folder of the prefix, where the payload is unpacked.
 wine_temp() { winepath -u "$(wine cmd /c echo %TEMP% | tr -d '\r')" 2>/dev/null; }
 

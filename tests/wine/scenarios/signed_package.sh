@@ -10,8 +10,9 @@ for tool in openssl osslsigncode; do
 done
 
 make_ide KalvexIDE
-two_file_library
-pack "$work/package/library.orvik"
+mkdir -p "$work/package"
+for name in Example.chm Example.mcd; do head -c 3000 /dev/urandom >"$work/package/$name"; done
+pack_library either 'Example.chm => $LIBRARY_USER$\Graphics\Example.chm' 'Example.mcd => $LIBRARY_USER$\Graphics\Example.mcd'
 
 say "signing"
 openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Orvik Test" \

@@ -7,8 +7,9 @@ source "$(dirname "$0")/../harness.sh"
 
 command -v xdotool >/dev/null || fail "xdotool is needed (apt-get install xdotool)"
 
-two_file_library
-pack "$work/package/library.orvik"
+mkdir -p "$work/package"
+for name in Example.chm Example.mcd; do head -c 3000 /dev/urandom >"$work/package/$name"; done
+pack_library either 'Example.chm => $LIBRARY_USER$\Graphics\Example.chm' 'Example.mcd => $LIBRARY_USER$\Graphics\Example.mcd'
 
 # fresh_ides IDE...: only these IDEs installed, with empty folders.
 fresh_ides() {
