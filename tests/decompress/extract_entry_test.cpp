@@ -175,7 +175,9 @@ TEST_F(ExtractEntry, FailedWritesNameThePlaceAndTheReason) {
     // A folder that does not exist: the output cannot be written.
     const std::u16string missing = fixture.Output("missing/out.bin");
     const std::string error = Extract(archive, 0, "missing/out.bin");
-    EXPECT_TRUE(error.starts_with("Cannot write " + ToHostPath(missing) + ": The system cannot find")) << error;
+    // The reason is the OS's own ("...cannot find the path...", "Directory name invalid").
+    EXPECT_TRUE(error.starts_with("Cannot write " + ToHostPath(missing) + ": ")) << error;
+    EXPECT_GT(error.size(), ("Cannot write " + ToHostPath(missing) + ": ").size()) << error;
 #ifndef _WIN32
     // The file size limit fails the temporary file's writes as a full disk would.
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);

@@ -54,7 +54,7 @@ bool IsDeviceName(std::u16string segment) {
 }
 
 // Refuses an entry whose path names a device in one of its parts.
-void RefuseDeviceNames(TAbZipItem* item) {
+void RefuseDeviceNames(TAbArchiveItem* item) {
     std::u16string path = item->GetStoredName();
     BackslashSeparators(path);
     size_t start = 0;
@@ -71,11 +71,12 @@ std::string NameOf(TAbZipItem* item) {
     return ToUtf8(item->GetStoredName());
 }
 
-// Runs one entry, printing "OK" or the reason it failed.
-bool Report(std::ostream& out, const std::string& name, const std::function<void()>& action) {
+// Runs one entry, printing the reason it failed, or "OK" when asked to.
+bool Report(std::ostream& out, const std::string& name, const std::function<void()>& action, bool reportOk = true) {
     try {
         action();
-        out << "OK      " << name << "\n";
+        if (reportOk)
+            out << "OK      " << name << "\n";
         return true;
     } catch (const std::exception& e) {
         out << "FAILED  " << name << ": " << e.what() << "\n";
@@ -147,9 +148,14 @@ int ExtractEntries(TAbZipArchive& archive, const std::u16string& folder, std::os
     // A folder's time and attributes (a read-only one above all) come after
     // everything inside it, innermost first.
     std::vector<std::pair<TAbZipItem*, std::u16string>> folders;
+    // Refused before the archive makes the entry's folders: on Windows a
+    // folder named after a device cannot be made.
+    archive.OnApproveItem = [&](TAbArchive&, TAbArchiveItem* item, TAbItemOperation, bool& allow) {
+        allow = Report(out, NameOf(static_cast<TAbZipItem*>(item)), [&] { RefuseDeviceNames(item); }, false);
+        failed += allow ? 0 : 1;
+    };
     archive.ExtractHelper = [&](TAbZipArchive& sender, TAbZipItem* item, const std::u16string& outputName) {
         const bool extracted = Report(out, NameOf(item), [&] {
-            RefuseDeviceNames(item);
             if (!item->IsFolder)
                 return ExtractEntryToFile(sender, item, outputName);
             // Empty folders are made too, not only the folders of files.
