@@ -2,20 +2,27 @@
 
 #include <atomic>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <cpuid.h>
+#endif
+
 namespace orvik {
 
 namespace {
 
 uint32_t Bit(TCpuFeature feature) { return 1u << static_cast<uint8_t>(feature); }
 
+// The CPUID bits themselves rather than the compiler's feature probe, which
+// brings a 5 KB processor model table into the installer stub. Neither
+// feature adds register state, so no operating-system check is needed.
 uint32_t DetectedFeatures() {
     uint32_t found = 0;
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2"))
-        found |= Bit(TCpuFeature::cfBmi2);
-    if (__builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1"))
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) && (ecx & bit_PCLMUL) && (ecx & bit_SSE4_1))
         found |= Bit(TCpuFeature::cfClmul);
+    if (__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) && (ebx & bit_BMI) && (ebx & bit_BMI2))
+        found |= Bit(TCpuFeature::cfBmi2);
 #endif
     return found;
 }
