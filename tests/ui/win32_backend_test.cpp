@@ -21,6 +21,7 @@
 #include "ui/win32/WideText.h"
 
 #include <windows.h>
+#include <objbase.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -136,6 +137,15 @@ protected:
     std::unique_ptr<TApplication> app;
     TSetupLikeForm* form = nullptr;
 };
+
+// The shell's icon and start calls may need COM on the window thread: the
+// application has it ready, as a single-threaded apartment.
+TEST_F(Win32Backend, ComIsReadyOnTheWindowThread) {
+    const HRESULT again = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    EXPECT_EQ(again, S_FALSE) << "COM was not initialised yet";
+    if (SUCCEEDED(again))
+        CoUninitialize();
+}
 
 TEST_F(Win32Backend, FormHasDialogFrameClientSizeAndIsCentred) {
     HWND window = Window(form);

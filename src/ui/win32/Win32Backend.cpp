@@ -9,6 +9,7 @@
 #include "ui/win32/WideText.h"
 
 #include <commctrl.h>
+#include <objbase.h>
 
 namespace orvik {
 
@@ -17,6 +18,9 @@ std::unique_ptr<TBackend> CreateWin32Backend() {
 }
 
 TWin32Backend::TWin32Backend() {
+    // The shell's calls (file icons, starting a program) may need COM on the
+    // calling thread, in a single-threaded apartment as for every window.
+    comInitialized_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
 }
@@ -24,6 +28,8 @@ TWin32Backend::TWin32Backend() {
 TWin32Backend::~TWin32Backend() {
     for (auto& [id, timer] : timers_)
         KillTimer(nullptr, id);
+    if (comInitialized_)
+        CoUninitialize();
 }
 
 int TWin32Backend::NewControlId(TWin32Peer& peer, int fixedId) {

@@ -52,6 +52,7 @@ private:
     void Dispatch(MSG& message);
 
     TGdiCache gdi_;
+    bool comInitialized_ = false;
     int nextId_ = 100;  // numbers for controls without a fixed ID
     std::map<int, TWin32Peer*> peersById_;
     std::map<UINT_PTR, TTimer*> timers_;
