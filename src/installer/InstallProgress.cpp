@@ -12,10 +12,11 @@ std::u16string ProgressText(const std::u16string& destination) {
 }
 
 void CreateFolderChain(const std::u16string& folder) {
-    const std::u16string firstFolder = folder.substr(0, folder.find(u'\\'));
-    if (folder.empty() || (!IsAbsolutePath(folder) && !DirectoryExists(firstFolder)))
+    const std::u16string full = WithCurrentDrive(folder);
+    const std::u16string firstFolder = full.substr(0, full.find(u'\\'));
+    if (full.empty() || (!IsFullPath(full) && !DirectoryExists(firstFolder)))
         throw EInOutError(u"Unable to create directory", 0);
-    ForceDirectories(folder);
+    ForceDirectories(full);
 }
 
 int CountExistingFiles(const TStringList& paths) {

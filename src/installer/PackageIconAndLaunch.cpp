@@ -68,9 +68,9 @@ void TFormSetup::btnStartApplicationClick(TObject*) {
     if (ide.AnyChecked()) {
         const std::u16string& folder = ide.NimbraChecked ? NimbraIdeFolder : KalvexIdeFolder;
         const std::u16string program = folder + (ide.NimbraChecked ? u"NimbraIDE.exe" : u"KalvexIDE.exe");
-        if (IsAbsolutePath(folder) && FileExists(program)) {
+        if (IsFullPath(folder) && FileExists(program)) {
             Hide();
-            ShellOpen(program, u"", u"");
+            ShellOpen(WithCurrentDrive(program), u"", u"");
         } else {
             MessageDlg(u"Unable to locate IDE.exe !\r\nAt " + program, mtError);
         }

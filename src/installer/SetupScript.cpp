@@ -1,6 +1,5 @@
 #include "installer/SetupScript.h"
 
-#include "archive/AbUtils.h"
 #include "installer/Global.h"
 #include "installer/PathText.h"
 #include "installer/Shorthand.h"
@@ -71,7 +70,7 @@ private:
         const TIdePaths paths = ResolveShorthand(line.substr(equals + 1));
         if (line.find(u".mcpXXX") != std::u16string::npos) {
             DescriptorSource = TempFolder + key;
-            PackageId = ReplaceAll(NamePartOf(paths.Kalvex), u".mcpXXX", u"");
+            PackageId = ReplaceAll(FileNameOf(paths.Kalvex), u".mcpXXX", u"");
             return;
         }
         files_.SourceFiles.Add(TempFolder + key);

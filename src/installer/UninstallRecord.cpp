@@ -24,8 +24,9 @@ void WriteUninstallRecord(const std::u16string& packageId, const TStringList& ch
     const TStringList record = BuildUninstallRecord(PackageTitle, packageId, ChosenPluginFolder, chosenTargets);
     UninstallRecordPath = ExeFolder + packageId + u".ini";
     UninstallRecordTarget = ChosenPluginFolder + u"Uninstall\\" + packageId + u".ini";
-    record.SaveToFile(UninstallRecordPath);
+    // Set before saving: the descriptor's copy does not depend on the record.
     DescriptorTarget = ChosenPluginMcpFolder + u"Uninstall\\" + packageId + u".mcp";
+    record.SaveToFile(UninstallRecordPath);
 }
 
 }  // namespace orvik::installer

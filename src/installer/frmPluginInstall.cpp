@@ -45,6 +45,17 @@ void TFormSetup::AlignPanels() {
 }
 
 void TFormSetup::FormCreate(TObject*) {
+    try {
+        RunStartup();
+    } catch (const std::exception& error) {
+        // The steps after the error did not run: the file lists may be empty
+        // or partial, so nothing may be installed from them.
+        RefuseInstall(u"This package cannot be installed: " + ErrorMessageOf(error));
+        throw;  // to the default error report, as every unexpected error
+    }
+}
+
+void TFormSetup::RunStartup() {
     AlignPanels();
     pnlInstalling->Hide();
     pnlInstallComplete->Hide();
@@ -114,10 +125,14 @@ void TFormSetup::ReadScript() {
     ShowIdeChoice(ide);
     // The script names only IDEs that are not installed: there is nowhere
     // to install to, and the window says why.
-    if (!ide.AnyChecked()) {
-        butInstall->SetEnabled(false);
-        lblMessageSetup->SetCaption(u"The IDE this package is made for is not installed on your computer.");
-    }
+    if (!ide.AnyChecked())
+        RefuseInstall(u"The IDE this package is made for is not installed on your computer.");
+}
+
+void TFormSetup::RefuseInstall(const std::u16string& reason) {
+    installRefused_ = true;
+    butInstall->SetEnabled(false);
+    lblMessageSetup->SetCaption(reason);
 }
 
 // A close request while the install run copies files waits for the run to

@@ -77,11 +77,16 @@ public:
 private:
     void CreateControls();
     void BindEvents();
+    // FormCreate's steps in order.
+    void RunStartup();
     // Ends start-up with the error dialog (a silent run with the exit
     // code); the program ends.
     void StopStartup(TSetupExit code, const std::u16string& text);
     // /IDE=: checks that IDE's button, or stops when it cannot be chosen.
     void ApplyIdeSwitch();
+    // Start-up could not prepare an install: the start button stays
+    // disabled and the setup panel's message says why.
+    void RefuseInstall(const std::u16string& reason);
     TIdeChoice IdeChoice() const;
     void ShowIdeChoice(const TIdeChoice& ide);
     void ReadScript();
@@ -93,12 +98,16 @@ private:
     // Sets the chosen targets and folders; returns the IDE's word.
     std::u16string ChooseIde();
     bool CopyPackageFile(int index);
-    void CopyRecordAndDescriptor();
-    void CopyBesideInstall(const std::u16string& source, const std::u16string& target);
+    // Shows the completion texts and arms the timer that shows the panel.
+    void ShowInstallResult(bool installed, const std::u16string& ideWord);
+    void LeaveUninstallRecord();
+    void CopyBesideInstall(const std::u16string& source, const std::u16string& target,
+                           const std::u16string& ideFolder);
     void ShowProgress(const std::u16string& destination);
     void FinishInstall();
 
     std::u16string programFile_;
+    bool installRefused_ = false;
     bool installRunning_ = false;
     bool closeAfterInstall_ = false;
     bool installSucceeded_ = false;

@@ -95,13 +95,16 @@ void TApplication::HandleException(TObject*) {
 }
 
 void TApplication::ShowException(const std::exception& error) {
-    auto* own = dynamic_cast<const Exception*>(&error);
-    std::u16string message = own ? own->Message() : FromUtf8(error.what());
-    backend_->ShowDialog({dkErrorReport, ErrorReportText(message), title_, kMbOk | kMbIconError});
+    backend_->ShowDialog({dkErrorReport, ErrorReportText(ErrorMessageOf(error)), title_, kMbOk | kMbIconError});
 }
 
 int TApplication::MessageBox(const std::u16string& text, const std::u16string& caption, uint32_t flags) {
     return backend_->ShowDialog({dkMessageBox, text, caption, flags});
+}
+
+std::u16string ErrorMessageOf(const std::exception& error) {
+    auto* own = dynamic_cast<const Exception*>(&error);
+    return own ? own->Message() : FromUtf8(error.what());
 }
 
 std::u16string ErrorReportText(const std::u16string& message) {

@@ -81,5 +81,7 @@ TApplication* Application();
 // The error report's text: a full stop is appended when the last
 // character's code is above that of the full stop.
 std::u16string ErrorReportText(const std::u16string& message);
+// The error's own text (the message of the platform's exceptions).
+std::u16string ErrorMessageOf(const std::exception& error);
 
 }  // namespace orvik

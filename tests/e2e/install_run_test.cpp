@@ -242,38 +242,128 @@ TEST_F(InstallerSession, CloseRequestDuringTheRunEndsTheProgramAfterIt) {
     EXPECT_TRUE(User().Dialogs.empty());
 }
 
-TEST_F(InstallerSession, DestinationWithoutAFolderGoesToTheErrorReport) {
+TEST_F(InstallerSession, DestinationWithoutAFolderIsReportedAndTheRunEndsInRed) {
     InstallIde("Kalvex");
     Start({{"setup.ini", "InstallType=1\r\n[FILES]\r\nFILE_1.PKG=loose.txt\r\nFILE_2.PKG=$IDE$\\b.txt\r\n", false},
            {"FILE_1.PKG", "a"},
            {"FILE_2.PKG", "b"}});
-    ASSERT_TRUE(User().Click(*form->butInstall));
+    InstallAndWait();
     const headless::TDialogRecord report = OnlyDialog();
     EXPECT_EQ(report.Kind, dkErrorReport);
     EXPECT_EQ(report.Text, u"Unable to create directory.");
     EXPECT_EQ(report.Caption, u"Orvik Packer");
-    // The handler ended there: still installing, no timer, the next file not tried.
-    EXPECT_TRUE(form->pnlInstalling->Visible());
-    EXPECT_FALSE(form->Timer1->Enabled());
+    // The run stopped there, and the window still leads on to its result.
     EXPECT_FALSE(std::filesystem::exists(IdePath("Kalvex", "IDE/b.txt")));
     EXPECT_FALSE(std::filesystem::exists(scratch.Host("dist/loose.txt")));
-    // Only the close box leads on.
-    EXPECT_FALSE(User().Click(*form->butInstallingClose));
-    User().RequestClose(*form);
-    EXPECT_TRUE(Ended());
+    EXPECT_TRUE(form->pnlInstallComplete->Visible());
+    EXPECT_EQ(form->lblHeaderInstallComplete->Caption(), u"Installation Error");
+    EXPECT_EQ(form->lblCompleteMessage->Caption(),
+              u"There was an Error installing files for the Kalvex IDE onto your machine, Hard Luck");
+    EXPECT_FALSE(std::filesystem::exists(scratch.Host("dist/.ini")));
 }
 
-TEST_F(InstallerSession, RecordThatCannotBeWrittenStopsOnTheInstallingPanel) {
+// The files are installed; the record is best effort and never turns the
+// run into a failure or leaves the window stuck.
+TEST_F(InstallerSession, RecordThatCannotBeSavedIsReportedOnceAndTheRunSucceeds) {
     InstallIde("Kalvex");
-    // A folder where the record's file must go.
+    // A folder where the record's file must go, as in a folder the user
+    // cannot write to.
     std::filesystem::create_directories(scratch.Host("dist/.ini"));
     Start(LibraryPackage());
-    ASSERT_TRUE(User().Click(*form->butInstall));
-    const headless::TDialogRecord report = OnlyDialog();
-    EXPECT_EQ(report.Kind, dkErrorReport);
-    EXPECT_NE(report.Text.find(u".ini"), std::u16string::npos) << ToUtf8(report.Text);
+    InstallAndWait();
+    const headless::TDialogRecord box = OnlyDialog();
+    EXPECT_EQ(box.Kind, dkPlainMessageBox);
+    EXPECT_EQ(box.Caption, u"ERROR");
+    EXPECT_TRUE(box.Text.starts_with(u"The uninstall record could not be saved:\r\n")) << ToUtf8(box.Text);
+    EXPECT_NE(box.Text.find(scratch / "dist/.ini"), std::u16string::npos) << ToUtf8(box.Text);
     EXPECT_TRUE(std::filesystem::exists(IdePath("Kalvex", "LibraryUser/Graphics/Example.pbp")));
-    EXPECT_TRUE(form->pnlInstalling->Visible());
-    EXPECT_FALSE(form->Timer1->Enabled());
+    EXPECT_TRUE(form->pnlInstallComplete->Visible());
+    EXPECT_EQ(form->lblHeaderInstallComplete->Caption(), u"Installation Complete");
+    EXPECT_EQ(form->lblCompleteMessage->Caption(),
+              u"The package files for the Kalvex IDE have been successfully installed onto your machine");
     EXPECT_FALSE(std::filesystem::exists(IdePath("Kalvex", "Plugin/Uninstall")));
+}
+
+TEST_F(InstallerSession, IdeWithoutPluginFoldersGetsNoCopiesButTheRunSucceeds) {
+    InstallIde("Kalvex");
+    registry.SetText("Kalvex", "Plugin", u"");
+    registry.SetText("Kalvex", "PluginMCP", u"");
+    auto files = PluginPackage();
+    files[0].Content = "InstallType=0\r\n[FILES]\r\nFILE_3.PKG=$INCLUDES_USER$\\MyPlugin.inc\r\n"
+                       "FILE_4.PKG=$PLUGIN_MCP$\\MyPlugin.mcpXXX\r\n";
+    Start(files);
+    InstallAndWait();
+    EXPECT_TRUE(User().Dialogs.empty());
+    EXPECT_EQ(form->lblCompleteMessage->Caption(),
+              u"The package files for the Kalvex IDE have been successfully installed onto your machine");
+    EXPECT_TRUE(form->pnlInstallComplete->Visible());
+    // The record stays beside Setup.exe; no "Uninstall" folder relative to it.
+    EXPECT_NE(ReadWholeFile(scratch.Host("dist/MyPlugin.ini")).find("Setup=Uninstall\\setup.exe"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(scratch.Host("dist/Uninstall")));
+}
+
+// Windows takes "/" as a separator too: the package's name is what follows
+// the last "\", "/" or ":", and a name that is still no plain file name
+// never becomes part of a path.
+TEST_F(InstallerSession, PackageNameNeverLeadsTheRecordOutOfItsFolders) {
+    const struct {
+        const char* destination;
+        const char* record;  // beside Setup.exe; none when the name is refused
+        const char16_t* refusedName;
+    } cases[] = {
+        {"$PLUGIN_MCP$\\x/../../victim.mcpXXX", "victim.ini", nullptr},
+        {"$PLUGIN_MCP$\\Tools/MyPlugin.mcpXXX", "MyPlugin.ini", nullptr},
+        {"$PLUGIN_MCP$\\x/...mcpXXX", nullptr, u".."},
+        {"$PLUGIN_MCP$\\NUL.mcpXXX", nullptr, u"NUL"},
+        {"$PLUGIN_MCP$\\com1.txt.mcpXXX", nullptr, u"com1.txt"},
+        {"$PLUGIN_MCP$\\a<b>.mcpXXX", nullptr, u"a<b>"},
+    };
+    InstallIde("Kalvex");
+    // Where "x/../../victim" would have put the record: two folders up.
+    WriteWholeFile(scratch.Host("victim.ini"), "the user's file");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.destination);
+        NewApplication();
+        std::filesystem::remove_all(scratch.Host("dist"));
+        auto files = PluginPackage();
+        files[0].Content = "InstallType=0\r\n[FILES]\r\nFILE_1.PKG=$PLUGIN$\\MyPlugin.dll\r\nFILE_4.PKG=" +
+                           std::string(c.destination) + "\r\n";
+        Start(files);
+        InstallAndWait();
+        EXPECT_EQ(form->lblCompleteMessage->Caption(),
+                  u"The package files for the Kalvex IDE have been successfully installed onto your machine");
+        if (c.record) {
+            EXPECT_TRUE(User().Dialogs.empty());
+            EXPECT_TRUE(std::filesystem::exists(scratch.Host("dist") / c.record));
+            EXPECT_TRUE(std::filesystem::exists(IdePath("Kalvex", "Plugin/Uninstall") / c.record));
+        } else {
+            const headless::TDialogRecord box = OnlyDialog();
+            EXPECT_EQ(box.Kind, dkPlainMessageBox);
+            EXPECT_EQ(box.Text, u"No uninstall record was left: the package's name \"" +
+                                    std::u16string(c.refusedName) + u"\" cannot be used as a file name.");
+            EXPECT_EQ(box.Caption, u"ERROR");
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.Host("dist")), {}), 1)
+                << "only Setup.exe";
+        }
+        EXPECT_EQ(ReadWholeFile(scratch.Host("victim.ini")), "the user's file");
+        std::filesystem::current_path(startFolder);
+        std::filesystem::remove_all(IdePath("Kalvex", "Plugin/Uninstall"));
+        std::filesystem::remove_all(IdePath("Kalvex", "PluginMCP/Uninstall"));
+    }
+}
+
+// "\Tools\x.dll" is a folder on the current drive, which is the drive of
+// Setup.exe's folder during the run.
+TEST_F(InstallerSession, DestinationRootedOnTheCurrentDriveIsInstalled) {
+    InstallIde("Kalvex");
+    const std::u16string rooted = (scratch / "Kalvex/Rooted/Deep/").substr(2);
+    ASSERT_TRUE(rooted.starts_with(u"\\")) << ToUtf8(rooted);
+    auto files = LibraryPackage();
+    files[0].Content += "FILE_4.PKG=" + ToUtf8(rooted) + "x.dll\r\n";
+    files.push_back({"FILE_4.PKG", "rooted"});
+    Start(files);
+    InstallAndWait();
+    EXPECT_TRUE(User().Dialogs.empty());
+    EXPECT_EQ(ReadWholeFile(IdePath("Kalvex", "Rooted/Deep/x.dll")), "rooted");
+    EXPECT_EQ(form->lblHeaderInstallComplete->Caption(), u"Installation Complete");
 }

@@ -1,6 +1,7 @@
 // "Start Application..." and the ways out of the completion panel.
 #include "tests/support/installer_session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -19,6 +20,8 @@ bool WaitForFile(const std::filesystem::path& path) {
 }  // namespace
 #endif
 
+// Every full-path form Windows takes for the IDE's registered folder: with
+// backslashes, with slashes, and rooted on the current drive.
 TEST_F(InstallerSession, StartApplicationRunsTheChosenIdeAndEnds) {
 #ifdef _WIN32
     GTEST_SKIP() << "needs a program to start; the Wine scenarios start a real IDE stand-in";
@@ -29,18 +32,28 @@ TEST_F(InstallerSession, StartApplicationRunsTheChosenIdeAndEnds) {
     const std::filesystem::path ide = IdePath("Kalvex", "IDE/KalvexIDE.exe");
     // Written aside and renamed, so that the file is whole once it exists.
     orvik::test::WriteWholeFile(ide, "#!/bin/sh\necho kalvex > '" + started.string() + ".part' && mv '" +
-                                           started.string() + ".part' '" + started.string() + "'\n");
+                                         started.string() + ".part' '" + started.string() + "'\n");
     std::filesystem::permissions(ide, std::filesystem::perms::owner_all);
     orvik::test::WriteWholeFile(IdePath("Nimbra", "IDE/NimbraIDE.exe"), "not to be started");
-    Start(LibraryPackage());
-    InstallAndWait();
-    ASSERT_TRUE(form->pnlInstallComplete->Visible());
-    ASSERT_TRUE(User().Click(*form->btnStartApplication));
-    EXPECT_TRUE(User().Dialogs.empty());
-    EXPECT_FALSE(form->Visible());
-    EXPECT_TRUE(Ended());
-    ASSERT_TRUE(WaitForFile(started));
-    EXPECT_EQ(orvik::test::ReadWholeFile(started), "kalvex\n");
+    const std::u16string folder = scratch / "Kalvex/IDE";
+    std::u16string slashed = folder;
+    std::replace(slashed.begin(), slashed.end(), u'\\', u'/');
+    for (const std::u16string& registered : {folder, slashed, folder.substr(2)}) {
+        SCOPED_TRACE(ToUtf8(registered));
+        NewApplication();
+        registry.SetText("Kalvex", "IDE", registered);
+        Start(LibraryPackage());
+        InstallAndWait();
+        ASSERT_TRUE(form->pnlInstallComplete->Visible());
+        ASSERT_TRUE(User().Click(*form->btnStartApplication));
+        EXPECT_TRUE(User().Dialogs.empty());
+        EXPECT_FALSE(form->Visible());
+        EXPECT_TRUE(Ended());
+        ASSERT_TRUE(WaitForFile(started));
+        EXPECT_EQ(orvik::test::ReadWholeFile(started), "kalvex\n");
+        std::filesystem::remove(started);
+        std::filesystem::current_path(startFolder);
+    }
 #endif
 }
 

@@ -213,6 +213,33 @@ TEST_F(InstallerSession, ScriptForAMissingIdeLeavesNothingToStart) {
     EXPECT_TRUE(User().Dialogs.empty());
 }
 
+// A start-up step that raises leaves the window open with whatever was read
+// so far: nothing may be installed from that, and the window says why.
+TEST_F(InstallerSession, StartupErrorIsReportedAndLeavesNothingToInstall) {
+    InstallIde("Kalvex");
+    registry.SetDword("Nimbra", "IDE", 1);
+    Start(LibraryPackage());
+    const headless::TDialogRecord report = OnlyDialog();
+    EXPECT_EQ(report.Kind, dkErrorReport);
+    // No full stop: the text ends in a quote, whose code is below that of the full stop.
+    EXPECT_EQ(report.Text, u"Invalid data type for 'IDE'");
+    EXPECT_EQ(report.Caption, u"Orvik Packer");
+    ASSERT_FALSE(Ended());
+    EXPECT_TRUE(form->pnlSetup->Visible());
+    EXPECT_FALSE(form->butInstall->Enabled());
+    EXPECT_EQ(form->lblMessageSetup->Caption(), u"This package cannot be installed: Invalid data type for 'IDE'");
+    EXPECT_EQ(form->SourceFiles.Count(), 0);
+    EXPECT_FALSE(User().PressEnter(*form));
+    EXPECT_FALSE(User().Click(*form->butInstall));
+    form->butInstallClick(form->butInstall);
+    // No run, no success, no record anywhere.
+    EXPECT_TRUE(form->pnlSetup->Visible());
+    EXPECT_FALSE(form->Timer1->Enabled());
+    EXPECT_FALSE(std::filesystem::exists(scratch.Host("dist/.ini")));
+    EXPECT_FALSE(std::filesystem::exists(IdePath("Kalvex", "Plugin/Uninstall")));
+    EXPECT_EQ(User().Dialogs.size(), 1u);
+}
+
 TEST_F(InstallerSession, KindIconsShowInAllThreePictures) {
     InstallIde("Kalvex");
     const struct {

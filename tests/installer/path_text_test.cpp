@@ -1,9 +1,10 @@
-// Backslash rules, absolute paths, the progress line and the verification
-// count.
+// Backslash rules, full paths, file names, the progress line and the
+// verification count.
 #include "archive/AbUtils.h"
 #include "installer/Global.h"
 #include "installer/InstallProgress.h"
 #include "installer/PathText.h"
+#include "platform/FileSystem.h"
 #include "platform/Text.h"
 #include "tests/support/installer_fixture.h"
 
@@ -34,17 +35,57 @@ TEST(PathText, TrailingBackslashRules) {
     EXPECT_EQ(std::u16string(u"x\0", 2), AddFolderSeparator(std::u16string(u"x\0", 2)));
 }
 
-TEST(PathText, AbsolutePaths) {
+TEST(PathText, FullPathsInEveryFormWindowsTakes) {
     const struct {
         std::u16string path;
-        bool absolute;
+        bool full;
     } cases[] = {
-        {u"C:\\Kalvex\\KalvexIDE.exe", true}, {u"z:\\x", true},          {u"\\\\server\\share\\x", true},
-        {u"KalvexIDE.exe", false},            {u"C:KalvexIDE.exe", false}, {u"\\Kalvex\\x.exe", false},
-        {u"..\\x.exe", false},                {u"", false},                {u"1:\\x", false},
+        {u"C:\\Kalvex\\KalvexIDE.exe", true}, {u"C:/Kalvex/KalvexIDE.exe", true}, {u"z:\\x", true},
+        {u"\\\\server\\share\\x", true},      {u"//server/share/x", true},         {u"\\Kalvex\\x.exe", true},
+        {u"/Kalvex/x.exe", true},             {u"KalvexIDE.exe", false},           {u"C:KalvexIDE.exe", false},
+        {u"..\\x.exe", false},                {u"", false},                        {u"1:\\x", false},
+        {u"\\\\\\x", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(IsAbsolutePath(c.path), c.absolute) << ToUtf8(c.path);
+        EXPECT_EQ(IsFullPath(c.path), c.full) << ToUtf8(c.path);
+}
+
+TEST(PathText, RootedPathsTakeTheCurrentDrive) {
+    const std::u16string drive = GetCurrentDir().substr(0, 2);
+    ASSERT_EQ(drive[1], u':');
+    EXPECT_EQ(WithCurrentDrive(u"\\Tools\\"), drive + u"\\Tools\\");
+    EXPECT_EQ(WithCurrentDrive(u"\\Tools\\x.dll"), drive + u"\\Tools\\x.dll");
+    for (const std::u16string unchanged : {u"C:\\Tools\\", u"\\\\server\\share\\", u"Tools\\", u""})
+        EXPECT_EQ(WithCurrentDrive(unchanged), unchanged) << ToUtf8(unchanged);
+}
+
+TEST(PathText, FileNameEndsAtEveryFolderSeparator) {
+    const struct {
+        std::u16string path, name;
+    } cases[] = {
+        {u"C:\\a\\b.txt", u"b.txt"}, {u"C:b.txt", u"b.txt"},       {u"b.txt", u"b.txt"},
+        {u"C:\\a\\", u""},           {u"rel\\x/y", u"y"},          {u"x/../../victim", u"victim"},
+        {u"", u""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileNameOf(c.path), c.name) << ToUtf8(c.path);
+}
+
+TEST(PathText, PlainFileNames) {
+    const struct {
+        std::u16string name;
+        bool plain;
+    } cases[] = {
+        {u"MyPlugin", true},  {u"", true},          {u"My Plugin 2.0", true}, {u"nul.x.y.z", false},
+        {u".", false},        {u"..", false},       {u"...", true},           {u"NUL", false},
+        {u"nul", false},      {u"CON.txt", false},  {u"prn ", false},         {u"AUX .ini", false},
+        {u"COM1", false},     {u"lpt9.log", false}, {u"COM10", true},         {u"CONSOLE", true},
+        {u"a<b", false},      {u"a>b", false},      {u"a:b", false},          {u"a\"b", false},
+        {u"a/b", false},      {u"a\\b", false},     {u"a|b", false},          {u"a?b", false},
+        {u"a*b", false},      {u"a\tb", false},     {u"\u00c9t\u00e9", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsPlainFileName(c.name), c.plain) << ToUtf8(c.name);
 }
 
 TEST(ProgressText, ChosenFoldersShowAsDots) {

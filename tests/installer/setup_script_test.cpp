@@ -170,6 +170,13 @@ TEST(SetupScript, DescriptorLineNamesThePackageOnly) {
     const TReadResult onlyDescriptor = Read(ListOf({u"[FILES]", u"FILE_4.PKG=$PLUGIN_MCP$\\Sub\\Other.mcpXXX"}));
     EXPECT_EQ(PackageId, u"Other");
     EXPECT_EQ(onlyDescriptor.CountError, u"FILE COUNT ERROR\r\n1");
+
+    // Windows takes "/" as a separator too.
+    for (const std::u16string line : {u"FILE_4.PKG=$PLUGIN_MCP$\\x/../../Other.mcpXXX",
+                                      u"FILE_4.PKG=$PLUGIN_MCP$\\Tools/Other.mcpXXX"}) {
+        Read(ListOf({u"[FILES]", u"FILE_1.PKG=$PLUGIN$\\MyPlugin.dll", line}));
+        EXPECT_EQ(PackageId, u"Other") << ToUtf8(line);
+    }
 }
 
 TEST(SetupScript, UnknownShorthandLineNeverTakesAnotherLinesDestination) {
