@@ -87,6 +87,10 @@ TEST_F(PackChecks, RefusesScriptsTheInstallerWouldMisread) {
          "line 7 \"FILE_2.PKG=$PLUGIN_MCP$\\A.mcpXXX\": a later descriptor line replaces this one"},
         {"descriptor without a name", {"FILE_1.PKG=$PLUGIN$\\a.dll", "FILE_2.PKG=$PLUGIN_MCP$\\.mcpXXX"},
          {u"FILE_1.PKG", u"FILE_2.PKG"}, "the descriptor's destination gives the package no name"},
+        {"descriptor named \"..\"", {"FILE_1.PKG=$PLUGIN$\\a.dll", "FILE_2.PKG=$PLUGIN_MCP$\\x/...mcpXXX"},
+         {u"FILE_1.PKG", u"FILE_2.PKG"}, "names the package \"..\", which cannot be a file name"},
+        {"descriptor named as a device", {"FILE_1.PKG=$PLUGIN$\\a.dll", "FILE_2.PKG=$PLUGIN_MCP$\\Nul.mcpXXX"},
+         {u"FILE_1.PKG", u"FILE_2.PKG"}, "names the package \"Nul\", which cannot be a file name"},
         {"missing file", {"FILE_1.PKG=$PLUGIN$\\a.dll", "FILE_2.PKG=$PLUGIN$\\b.dll"}, {u"FILE_1.PKG"},
          "FILE_2.PKG cannot be read"},
         // The installer takes this for a file line with the key UninstallDate.
@@ -191,6 +195,9 @@ TEST_F(AuthoringChecks, RefusesFilesTheInstallerWouldTakeForAnotherRole) {
          "file: tool.exe => $PLUGIN$\\tool.exe\ndescriptor: Tool.mcpXXX => $PLUGIN_MCP$\\Tool.mcp\n",
          "would install the descriptor as a package file"},
         {"only a descriptor", "descriptor: Tool.mcpXXX => $PLUGIN_MCP$\\Tool.mcpXXX\n", "FILE COUNT ERROR"},
+        {"descriptor name Windows refuses",
+         "file: tool.exe => $PLUGIN$\\tool.exe\ndescriptor: Tool.mcpXXX => $PLUGIN_MCP$\\a|b.mcpXXX\n",
+         "names the package \"a|b\", which cannot be a file name"},
         {"unknown shorthand", "file: tool.exe => $Plugin$\\tool.exe\n", "Unknown shorthand please report"},
         {"missing source", "file: gone.exe => $PLUGIN$\\gone.exe\n", "gone.exe cannot be read"},
     };

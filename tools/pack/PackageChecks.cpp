@@ -1,5 +1,6 @@
 #include "pack/PackageChecks.h"
 
+#include "installer/PathText.h"
 #include "pack/ScriptReading.h"
 #include "pack/ShownPath.h"
 #include "platform/Exceptions.h"
@@ -64,6 +65,10 @@ private:
                 AddAt(last->lineNumber, u"a later descriptor line replaces this one");
             if (line.packageId.empty())
                 AddAt(line.lineNumber, u"the descriptor's destination gives the package no name");
+            else if (!installer::IsPlainFileName(line.packageId))
+                AddAt(line.lineNumber, u"the descriptor's destination names the package \"" + line.packageId +
+                                           u"\", which cannot be a file name; the installer would leave no "
+                                           u"uninstall record");
             last = &line;
         }
     }
