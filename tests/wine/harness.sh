@@ -55,6 +55,21 @@ pack_library() {
   pack "$work/package/library.orvik"
 }
 
+# install_succeeds IDE_WORD: "Start Installation" leads to the completion
+# panel with the success texts for the Kalvex or Nimbra18 IDE, and no dialog.
+install_succeeds() {
+  steps <<EOF2
+wait-visible pnlSetup
+click butInstall
+wait-visible pnlInstallComplete
+wait-text lblHeaderInstallComplete "Installation Complete"
+wait-text lblCompleteMessage "The package files for the $1 IDE have been successfully installed onto your machine"
+wait-state btnStartApplication "visible enabled"
+wait-state butCompleteClose "visible enabled"
+wait-no-dialog
+EOF2
+}
+
 # The display first, so that every Wine program of the scenario, Wine's
 # desktop included, runs on it.
 start_display

@@ -156,6 +156,14 @@ int Click(const Arguments& args) {
                      });
 }
 
+int MouseClick(const Arguments& args) {
+  return WithControl(args[0], L"visible", [](const Control& c) { return c.visible; },
+                     [](const Control& control) {
+                       ClickCentre(control.hwnd);
+                       return 0;
+                     });
+}
+
 int Select(const Arguments& args) {
   if (int status = Click(args)) return status;
   return WithControl(args[0], L"checked", [](const Control& c) { return c.checked == BST_CHECKED; }, Done);
@@ -335,6 +343,7 @@ const std::map<std::wstring, Command> kCommands = {
     {L"wait-visible", {1, 1, L"wait-visible SEL          until the control is shown", WaitVisible}},
     {L"wait-hidden", {1, 1, L"wait-hidden SEL           until the control is hidden or gone", WaitHidden}},
     {L"click", {1, 1, L"click SEL                 click a visible, enabled button", Click}},
+    {L"mouse-click", {1, 1, L"mouse-click SEL           click a visible control with the mouse, enabled or not", MouseClick}},
     {L"select", {1, 1, L"select SEL                click a radio button and wait until it is checked", Select}},
     {L"close", {0, 0, L"close                     send WM_CLOSE to the main window", Close}},
     {L"close-box", {0, 0, L"close-box                 click the caption's close box with the mouse", CloseBox}},

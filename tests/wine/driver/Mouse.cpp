@@ -26,18 +26,28 @@ INPUT MouseInput(DWORD flags, POINT at) {
   return input;
 }
 
-}  // namespace
-
-bool ClickCloseBox(HWND window) {
-  POINT at;
-  if (!FindCloseBox(window, at)) return false;
+void ClickAt(POINT at) {
   INPUT move = MouseInput(0, at);
   SendInput(1, &move, sizeof(INPUT));
   Sleep(100);
   INPUT click[] = {MouseInput(MOUSEEVENTF_LEFTDOWN, at), MouseInput(MOUSEEVENTF_LEFTUP, at)};
   SendInput(2, click, sizeof(INPUT));
   Sleep(100);
+}
+
+}  // namespace
+
+bool ClickCloseBox(HWND window) {
+  POINT at;
+  if (!FindCloseBox(window, at)) return false;
+  ClickAt(at);
   return true;
+}
+
+void ClickCentre(HWND control) {
+  RECT place;
+  GetWindowRect(control, &place);
+  ClickAt(POINT{(place.left + place.right) / 2, (place.top + place.bottom) / 2});
 }
 
 }  // namespace driver

@@ -9,5 +9,8 @@ namespace driver {
 // Clicks the left button on the caption's close box of `window`; false when
 // the window has no close box on screen.
 bool ClickCloseBox(HWND window);
+// Clicks the left button at the centre of `control` as the screen shows it,
+// whatever the control's state (a disabled button must ignore it).
+void ClickCentre(HWND control);
 
 }  // namespace driver
