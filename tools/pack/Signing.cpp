@@ -23,6 +23,11 @@ void ExpectFile(const std::u16string& path, const char16_t* role, std::vector<st
         problems.push_back(u"The " + std::u16string(role) + u" " + ShownPath(path) + u" does not exist");
 }
 
+// The password goes through the standard input, never the command line.
+// Older releases (Debian 12 has 2.5) take no "-" for it, but read the
+// device file that names the standard input wherever there is one.
+std::string StandardInputName() { return FileExists(FromHostPath("/dev/stdin")) ? "/dev/stdin" : "-"; }
+
 std::vector<std::string> SignCommand(const TSigningOptions& options, const std::u16string& unsignedFile,
                                      const std::u16string& signedFile) {
     std::vector<std::string> command = {"osslsigncode", "sign"};
@@ -30,11 +35,10 @@ std::vector<std::string> SignCommand(const TSigningOptions& options, const std::
         command.insert(command.end(), {"-pkcs12", ToHostPath(options.pkcs12)});
     else
         command.insert(command.end(), {"-certs", ToHostPath(options.certificate), "-key", ToHostPath(options.key)});
-    // "-" reads the password from the standard input.
     if (!options.passwordFile.empty())
         command.insert(command.end(), {"-readpass", ToHostPath(options.passwordFile)});
     else if (!options.passwordVariable.empty())
-        command.insert(command.end(), {"-readpass", "-"});
+        command.insert(command.end(), {"-readpass", StandardInputName()});
     if (!options.timestampUrl.empty())
         command.insert(command.end(), {"-ts", options.timestampUrl});
     command.insert(command.end(), {"-h", "sha256", "-in", ToHostPath(unsignedFile), "-out", ToHostPath(signedFile)});
