@@ -131,8 +131,8 @@ __attribute__((noinline)) uint32_t ZlibInflatePieces(const std::string& compress
     return static_cast<uint32_t>(crc);
 }
 
-__attribute__((noinline)) size_t LibdeflateInflate(libdeflate_decompressor* decompressor,
-                                                   const std::string& compressed, std::vector<uint8_t>& out) {
+__attribute__((noinline)) size_t LibdeflateInflate(libdeflate_decompressor* decompressor, const std::string& compressed,
+                                                   std::vector<uint8_t>& out) {
     size_t produced = 0;
     if (libdeflate_deflate_decompress(decompressor, compressed.data(), compressed.size(), out.data(), out.size(),
                                       &produced) != LIBDEFLATE_SUCCESS)

@@ -7,11 +7,11 @@
 #include "fuzz/FuzzSupport.h"
 #include "platform/FileSystem.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 using namespace orvik;
 

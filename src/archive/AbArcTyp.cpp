@@ -47,7 +47,8 @@ void TAbArchive::CloseDataStream() {
     DataStream = nullptr;
 }
 
-void TAbArchive::NotifyItemFailure(TAbArchiveItem* item, TAbItemOperation operation, TAbFailureKind kind, int32_t errorNumber) {
+void TAbArchive::NotifyItemFailure(TAbArchiveItem* item, TAbItemOperation operation, TAbFailureKind kind,
+                                   int32_t errorNumber) {
     if (OnItemFailure)
         OnItemFailure(*this, item, operation, kind, errorNumber);
 }

@@ -25,19 +25,28 @@ enum class TAbArchiveState : uint8_t { stUnusable = 0, stReady = 1, stWorking = 
 enum TAbUnpackOption : uint8_t { uoMakeFolders = 1 << 0, uoKeepPaths = 1 << 1 };
 using TAbUnpackOptions = uint8_t;
 
-enum class TAbItemOperation : uint8_t { ioAdd = 0, ioDelete = 1, ioExtract = 2, ioRefresh = 3, ioMove = 4, ioReplace = 5 };
+enum class TAbItemOperation : uint8_t {
+    ioAdd = 0,
+    ioDelete = 1,
+    ioExtract = 2,
+    ioRefresh = 3,
+    ioMove = 4,
+    ioReplace = 5
+};
 
 class TAbArchive;
 
-using TAbArchiveItemFailureEvent =
-    std::function<void(TAbArchive& sender, TAbArchiveItem* item, TAbItemOperation operation, TAbFailureKind kind, int32_t errorNumber)>;
+using TAbArchiveItemFailureEvent = std::function<void(
+    TAbArchive& sender, TAbArchiveItem* item, TAbItemOperation operation, TAbFailureKind kind, int32_t errorNumber)>;
 using TAbArchiveProgressEvent = std::function<void(TAbArchive& sender, uint8_t percent, bool& abort)>;
-using TAbArchiveItemProgressEvent = std::function<void(TAbArchive& sender, TAbArchiveItem* item, uint8_t percent, bool& abort)>;
+using TAbArchiveItemProgressEvent =
+    std::function<void(TAbArchive& sender, TAbArchiveItem* item, uint8_t percent, bool& abort)>;
 using TAbArchiveItemConfirmEvent =
     std::function<void(TAbArchive& sender, TAbArchiveItem* item, TAbItemOperation operation, bool& allow)>;
 using TAbConfirmOverwriteEvent = std::function<void(std::u16string& name, bool& allow)>;
 using TAbArchiveEvent = std::function<void(TAbArchive& sender)>;
-using TAbRequestImageEvent = std::function<void(TAbArchive& sender, int32_t volume, bool& abort, std::u16string& volumeName)>;
+using TAbRequestImageEvent =
+    std::function<void(TAbArchive& sender, int32_t volume, bool& abort, std::u16string& volumeName)>;
 
 class TAbArchive {
 public:
@@ -56,7 +65,8 @@ public:
     virtual void UnpackItemToStreamAt(int index, TStream* stream) = 0;
     virtual void ReadDirectory() = 0;
     virtual void VerifyItemAt(int index) = 0;
-    virtual void NotifyItemFailure(TAbArchiveItem* item, TAbItemOperation operation, TAbFailureKind kind, int32_t errorNumber);
+    virtual void NotifyItemFailure(TAbArchiveItem* item, TAbItemOperation operation, TAbFailureKind kind,
+                                   int32_t errorNumber);
     virtual void NotifySaveProgress(uint8_t percent, bool& abort);
     virtual void NotifyOverallProgress(uint8_t percent, bool& abort);
     virtual void NotifyItemProgress(TAbArchiveItem* item, uint8_t percent, bool& abort);

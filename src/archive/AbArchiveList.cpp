@@ -65,7 +65,8 @@ int TAbArchiveList::IndexOfName(std::u16string_view name) const {
 }
 
 bool TAbArchiveList::HasLiveName(std::u16string_view name) const {
-    return FindItem(name, [](TAbArchiveItem* item) { return item->PendingChange != TAbItemChange::icDeleted; }) != nullptr;
+    return FindItem(name, [](TAbArchiveItem* item) { return item->PendingChange != TAbItemChange::icDeleted; }) !=
+           nullptr;
 }
 
 void TAbArchiveList::RemoveAt(int index) {

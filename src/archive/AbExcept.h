@@ -26,10 +26,10 @@ protected:
     explicit EAbException(Numbered message);
 };
 
-#define ORVIK_NUMBERED_ERROR(Name, Base, Code)              \
-    class Name : public Base {                              \
-    public:                                                 \
-        Name() : Base(Numbered{Code}) {}                    \
+#define ORVIK_NUMBERED_ERROR(Name, Base, Code) \
+    class Name : public Base {                 \
+    public:                                    \
+        Name() : Base(Numbered{Code}) {}       \
     }
 
 class EAbBadStream : public EAbException {

@@ -67,10 +67,8 @@ int64_t FreeSpaceByDriveType(const std::u16string& drive) {
     case TDriveType::Removable:
     case TDriveType::Fixed:
     case TDriveType::Remote:
-    case TDriveType::CDRom:
-        return FreeBytesAvailable(drive);
-    default:
-        return -1;
+    case TDriveType::CDRom: return FreeBytesAvailable(drive);
+    default: return -1;
     }
 }
 

@@ -40,8 +40,8 @@ TCrcSlices kCrcSlices;
 const bool crcSlicesFilled = (FillCrcSlices(kCrcSlices), true);
 
 uint32_t LoadLittleEndian32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
 }
 
 uint32_t FoldSixteenBytes(uint32_t crc, const uint8_t* p) {
@@ -50,10 +50,10 @@ uint32_t FoldSixteenBytes(uint32_t crc, const uint8_t* p) {
     const uint32_t c = LoadLittleEndian32(p + 8);
     const uint32_t d = LoadLittleEndian32(p + 12);
     const auto& t = kCrcSlices;
-    return t[15][a & 0xFF] ^ t[14][(a >> 8) & 0xFF] ^ t[13][(a >> 16) & 0xFF] ^ t[12][a >> 24] ^
-           t[11][b & 0xFF] ^ t[10][(b >> 8) & 0xFF] ^ t[9][(b >> 16) & 0xFF] ^ t[8][b >> 24] ^
-           t[7][c & 0xFF] ^ t[6][(c >> 8) & 0xFF] ^ t[5][(c >> 16) & 0xFF] ^ t[4][c >> 24] ^
-           t[3][d & 0xFF] ^ t[2][(d >> 8) & 0xFF] ^ t[1][(d >> 16) & 0xFF] ^ t[0][d >> 24];
+    return t[15][a & 0xFF] ^ t[14][(a >> 8) & 0xFF] ^ t[13][(a >> 16) & 0xFF] ^ t[12][a >> 24] ^ t[11][b & 0xFF] ^
+           t[10][(b >> 8) & 0xFF] ^ t[9][(b >> 16) & 0xFF] ^ t[8][b >> 24] ^ t[7][c & 0xFF] ^ t[6][(c >> 8) & 0xFF] ^
+           t[5][(c >> 16) & 0xFF] ^ t[4][c >> 24] ^ t[3][d & 0xFF] ^ t[2][(d >> 8) & 0xFF] ^ t[1][(d >> 16) & 0xFF] ^
+           t[0][d >> 24];
 }
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -120,9 +120,7 @@ ORVIK_CLMUL_TARGET uint32_t FoldWithClmul(uint32_t crc, const uint8_t* p, size_t
 
 const std::array<uint32_t, 256> AbCrc32Table = kCrcSlices[0];
 
-uint32_t UpdateCrc32Byte(uint8_t value, uint32_t crc) {
-    return kCrcSlices[0][(crc ^ value) & 0xFF] ^ (crc >> 8);
-}
+uint32_t UpdateCrc32Byte(uint8_t value, uint32_t crc) { return kCrcSlices[0][(crc ^ value) & 0xFF] ^ (crc >> 8); }
 
 void UpdateCrc32(uint32_t& crc, const void* buffer, int32_t count) {
     if (count <= 0)
@@ -148,7 +146,6 @@ EAbInflatePasswordError::EAbInflatePasswordError()
     : Exception(u"Inflate: stream is encrypted but passphrase is wrong") {}
 
 EAbInflateError::EAbInflateError(const std::u16string& cause)
-    : Exception(u"Zarnok inflate error, possibly a corrupted compressed stream. (Internal cause: " + cause +
-                u")") {}
+    : Exception(u"Zarnok inflate error, possibly a corrupted compressed stream. (Internal cause: " + cause + u")") {}
 
 }  // namespace orvik

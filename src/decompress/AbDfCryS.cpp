@@ -29,8 +29,6 @@ int32_t TAbDfDecryptStream::Write(const void*, int32_t) {
     return 0;
 }
 
-int64_t TAbDfDecryptStream::Seek(int64_t offset, TSeekOrigin origin) {
-    return source_->Seek(offset, origin);
-}
+int64_t TAbDfDecryptStream::Seek(int64_t offset, TSeekOrigin origin) { return source_->Seek(offset, origin); }
 
 }  // namespace orvik

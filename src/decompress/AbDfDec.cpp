@@ -75,17 +75,10 @@ void TAbDfInflater::Run() {
     do {
         finalBlock = reader_.ReadBit() != 0;
         switch (reader_.ReadBits(2)) {
-        case 0:
-            InflateStoredBlock();
-            break;
-        case 1:
-            DecodeData(StaticLitLenTree, StaticDistTree);
-            break;
-        case 2:
-            InflateDynamicBlock();
-            break;
-        default:
-            RaiseInflate(u"starting new block, but invalid block type [Inflate]");
+        case 0: InflateStoredBlock(); break;
+        case 1: DecodeData(StaticLitLenTree, StaticDistTree); break;
+        case 2: InflateDynamicBlock(); break;
+        default: RaiseInflate(u"starting new block, but invalid block type [Inflate]");
         }
     } while (!finalBlock);
 }
@@ -103,8 +96,8 @@ void TAbDfInflater::InflateStoredBlock() {
         uint8_t* out = window_.Position();
         if (out >= window_.SlidePoint())
             out = window_.Slide(out);
-        const auto piece = static_cast<int32_t>(
-            std::min<ptrdiff_t>({remaining, kStoredPieceSize, window_.SlidePoint() - out}));
+        const auto piece =
+            static_cast<int32_t>(std::min<ptrdiff_t>({remaining, kStoredPieceSize, window_.SlidePoint() - out}));
         reader_.ReadBuffer(out, piece);
         window_.SetPosition(out + piece);
         remaining -= piece;
@@ -168,8 +161,7 @@ void TAbDfInflater::ReadLitDistCodeLengths(int32_t total) {
     }
 }
 
-void TAbDfInflater::DecodeData(const TAbDfDecodeHuffmanTree& litLenTree,
-                               const TAbDfDecodeHuffmanTree& distanceTree) {
+void TAbDfInflater::DecodeData(const TAbDfDecodeHuffmanTree& litLenTree, const TAbDfDecodeHuffmanTree& distanceTree) {
     if (deflate64_)
         DecodeSymbols<true>(litLenTree, distanceTree);
     else
@@ -216,8 +208,7 @@ bool TAbDfInflater::DecodeFastRunBmi2(TAbDfDecodeView litLen, TAbDfDecodeView di
 // until the window must slide or the input runs short. Near the end of the
 // input each step checks every count and the run is a single step.
 template <bool kDeflate64, bool kCareful>
-__attribute__((always_inline)) inline bool TAbDfInflater::DecodeRun(TAbDfDecodeView litLen,
-                                                                    TAbDfDecodeView distances) {
+__attribute__((always_inline)) inline bool TAbDfInflater::DecodeRun(TAbDfDecodeView litLen, TAbDfDecodeView distances) {
     TAbDfBitCursor in;
     CopyCursor(reader_.Cursor(), in);
     uint8_t* out = window_.Position();

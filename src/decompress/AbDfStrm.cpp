@@ -11,9 +11,7 @@ namespace {
                                   u"]");
 }
 
-uint32_t LowBits(uint64_t bits, int32_t count) {
-    return static_cast<uint32_t>(bits & ((uint64_t{1} << count) - 1));
-}
+uint32_t LowBits(uint64_t bits, int32_t count) { return static_cast<uint32_t>(bits & ((uint64_t{1} << count) - 1)); }
 
 }  // namespace
 

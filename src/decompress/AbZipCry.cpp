@@ -67,8 +67,6 @@ bool TAbZDecoder::TryPassword(const std::string& password) {
     return engine_.AcceptHeader(header_, checkWord_);
 }
 
-void TAbZDecoder::DecipherBlock(void* buffer, int32_t count) {
-    engine_.Decode(buffer, count);
-}
+void TAbZDecoder::DecipherBlock(void* buffer, int32_t count) { engine_.Decode(buffer, count); }
 
 }  // namespace orvik

@@ -56,13 +56,10 @@ uint32_t CheckWordOf(const TAbZipLocalFileHeader& local, TAbZipItem* item) {
 
 uint32_t DecodeData(TAbZipArchive& archive, TAbZipItem* item, TStream* output, uint8_t method, uint32_t checkWord) {
     switch (method) {
-        case kZipMethodStored:
-            return CopyStoredData(archive, item, output, checkWord);
-        case kZipMethodDeflated:
-        case kZipMethodDeflate64:
-            return InflateEntryData(archive, item, output, checkWord);
-        default:
-            return DecodeLegacyData(archive, item, output, checkWord);
+    case kZipMethodStored: return CopyStoredData(archive, item, output, checkWord);
+    case kZipMethodDeflated:
+    case kZipMethodDeflate64: return InflateEntryData(archive, item, output, checkWord);
+    default: return DecodeLegacyData(archive, item, output, checkWord);
     }
 }
 

@@ -64,30 +64,30 @@ void TAbUnzipHelper::UnreduceData() {
         if (AtEnd())
             return;
         switch (state) {
-            case stLiteral:
-                if (last == kEscape)
-                    state = stEscaped;
-                else
-                    output_->EmitByte(last);
-                break;
-            case stEscaped:
-                if (last == 0) {
-                    output_->EmitByte(kEscape);
-                    state = stLiteral;
-                    break;
-                }
-                escaped = last;
-                length = escaped & factor.lengthMask;
-                state = length == factor.lengthMask ? stLongLength : stDistance;
-                break;
-            case stLongLength:
-                length += last;
-                state = stDistance;
-                break;
-            case stDistance:
-                output_->CopyMatch(((escaped >> factor.distanceShift) << 8) + last + 1, length + 3);
+        case stLiteral:
+            if (last == kEscape)
+                state = stEscaped;
+            else
+                output_->EmitByte(last);
+            break;
+        case stEscaped:
+            if (last == 0) {
+                output_->EmitByte(kEscape);
                 state = stLiteral;
                 break;
+            }
+            escaped = last;
+            length = escaped & factor.lengthMask;
+            state = length == factor.lengthMask ? stLongLength : stDistance;
+            break;
+        case stLongLength:
+            length += last;
+            state = stDistance;
+            break;
+        case stDistance:
+            output_->CopyMatch(((escaped >> factor.distanceShift) << 8) + last + 1, length + 3);
+            state = stLiteral;
+            break;
         }
     }
 }

@@ -91,7 +91,6 @@ struct TShrinkTable {
     }
 };
 
-
 }  // namespace
 
 void TAbUnzipHelper::UnshrinkData() {

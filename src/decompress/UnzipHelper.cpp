@@ -32,17 +32,13 @@ bool TAbUnzipHelper::Decodes(uint8_t method) {
 
 TAbUnzipHelper::TDecodeMethod TAbUnzipHelper::DecoderOfMethod() const {
     switch (Method) {
-        case kZipMethodShrunk:
-            return &TAbUnzipHelper::UnshrinkData;
-        case kZipMethodReducedFactor1:
-        case kZipMethodReducedFactor1 + 1:
-        case kZipMethodReducedFactor1 + 2:
-        case kZipMethodReducedFactor4:
-            return &TAbUnzipHelper::UnreduceData;
-        case kZipMethodImploded:
-            return &TAbUnzipHelper::ExplodeData;
-        default:
-            throw EAbZipInvalidMethod();
+    case kZipMethodShrunk: return &TAbUnzipHelper::UnshrinkData;
+    case kZipMethodReducedFactor1:
+    case kZipMethodReducedFactor1 + 1:
+    case kZipMethodReducedFactor1 + 2:
+    case kZipMethodReducedFactor4: return &TAbUnzipHelper::UnreduceData;
+    case kZipMethodImploded: return &TAbUnzipHelper::ExplodeData;
+    default: throw EAbZipInvalidMethod();
     }
 }
 

@@ -34,8 +34,8 @@ std::u16string WithTrailingBackslash(const std::u16string& text) {
 }
 
 std::u16string ReadIdeFolder(const std::u16string& valueName, TIde ide) {
-    const std::u16string key = ide == TIde::Kalvex ? u"Software\\Feldane\\KalvexIDE\\Install"
-                                                   : u"Software\\Feldane\\NimbraIDE\\Install";
+    const std::u16string key =
+        ide == TIde::Kalvex ? u"Software\\Feldane\\KalvexIDE\\Install" : u"Software\\Feldane\\NimbraIDE\\Install";
     const std::u16string folder = ReadCurrentUserString(key, valueName);
     if (folder.empty() || !DirectoryExists(folder))
         return {};

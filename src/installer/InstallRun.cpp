@@ -1,7 +1,7 @@
 // "Start Installation": copy every package file to the chosen IDE, verify,
 // leave the uninstall record, and show the result a second later.
-#include "installer/Global.h"
 #include "archive/AbUtils.h"
+#include "installer/Global.h"
 #include "installer/InstallLog.h"
 #include "installer/InstallProgress.h"
 #include "installer/PathText.h"

@@ -32,8 +32,8 @@ bool IsDeviceName(const std::u16string& name) {
     while (!base.empty() && base.back() == u' ')
         base.remove_suffix(1);
     const std::u16string upper = AsciiUpper(base);
-    static constexpr std::array<std::u16string_view, 6> kDevices = {u"CON",    u"PRN",    u"AUX",
-                                                                    u"NUL",    u"CONIN$", u"CONOUT$"};
+    static constexpr std::array<std::u16string_view, 6> kDevices = {u"CON", u"PRN",    u"AUX",
+                                                                    u"NUL", u"CONIN$", u"CONOUT$"};
     for (std::u16string_view device : kDevices)
         if (upper == device)
             return true;

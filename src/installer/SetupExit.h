@@ -11,10 +11,10 @@
 namespace orvik::installer {
 
 enum class TSetupExit : int {
-    seInstalled = 0,              // every file installed and verified
-    seInstallFailed = 1603,       // a file could not be installed
-    sePayloadUnreadable = 1619,   // "Extract error"
-    seScriptMissing = 1620,       // "FILE INI ERROR"
+    seInstalled = 0,             // every file installed and verified
+    seInstallFailed = 1603,      // a file could not be installed
+    sePayloadUnreadable = 1619,  // "Extract error"
+    seScriptMissing = 1620,      // "FILE INI ERROR"
     seBadSwitch = 1639,
     seNoIdeInstalled = 2001,
     seRequestedIdeMissing = 2002,  // /IDE= names an IDE that is not installed
@@ -23,7 +23,7 @@ enum class TSetupExit : int {
     seFileListsDiffer = 2005,      // "FILE COUNT ERROR 2"
     sePackageFileMissing = 2006,   // "File Missing please report"
     seUnknownShorthand = 2007,
-    seUnexpectedError = 2008,     // what the window shows in its error report
+    seUnexpectedError = 2008,  // what the window shows in its error report
 };
 
 // A condition that ends a silent run; its message is the log's line.

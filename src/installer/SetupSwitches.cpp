@@ -39,7 +39,8 @@ std::pair<std::u16string, std::u16string> Split(const std::u16string& argument) 
     if (argument.size() < 2 || (argument[0] != u'/' && argument[0] != u'-'))
         return {};
     const size_t equals = argument.find(u'=');
-    const std::u16string name = AsciiUpperCase(argument.substr(1, equals == std::u16string::npos ? equals : equals - 1));
+    const std::u16string name =
+        AsciiUpperCase(argument.substr(1, equals == std::u16string::npos ? equals : equals - 1));
     return {name, equals == std::u16string::npos ? u"" : argument.substr(equals + 1)};
 }
 

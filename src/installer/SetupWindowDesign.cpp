@@ -36,7 +36,8 @@ TLabel* TitleLabel(TFormSetup* form, TWinControl* parent, const char16_t* name, 
     return label;
 }
 
-TLabel* WrappedLabel(TFormSetup* form, TWinControl* parent, const char16_t* name, TPlace place, std::u16string caption) {
+TLabel* WrappedLabel(TFormSetup* form, TWinControl* parent, const char16_t* name, TPlace place,
+                     std::u16string caption) {
     auto* label = Place<TLabel>(form, parent, name, place, std::move(caption));
     label->SetWordWrap(true);
     return label;
@@ -107,12 +108,12 @@ void TFormSetup::CreateControls() {
 
     pnlInstallComplete = Panel(this, u"pnlInstallComplete", At(74, 1, 308, 130), 0);
     pnlInstallComplete->Hide();
-    lblHeaderInstallComplete = TitleLabel(this, pnlInstallComplete, u"lblHeaderInstallComplete",
-                                          At(21, 16, 137, 16), u"Installation Complete");
+    lblHeaderInstallComplete = TitleLabel(this, pnlInstallComplete, u"lblHeaderInstallComplete", At(21, 16, 137, 16),
+                                          u"Installation Complete");
     ImageComplete = PackageImage(this, pnlInstallComplete, u"ImageComplete", At(270, 7, 32, 32));
-    lblCompleteMessage = WrappedLabel(
-        this, pnlInstallComplete, u"lblCompleteMessage", At(21, 44, 265, 26),
-        u"The plugin files for the XXX IDE have been successfully installed onto your machine");
+    lblCompleteMessage =
+        WrappedLabel(this, pnlInstallComplete, u"lblCompleteMessage", At(21, 44, 265, 26),
+                     u"The plugin files for the XXX IDE have been successfully installed onto your machine");
     btnStartApplication = PushButton(this, pnlInstallComplete, u"btnStartApplication", At(143, 102, 115, 25),
                                      u"Start Application...", true);
     butCompleteClose = PushButton(this, pnlInstallComplete, u"butCompleteClose", At(45, 102, 75, 25), u"Close", false);

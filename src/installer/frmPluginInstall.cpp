@@ -34,7 +34,8 @@ void TFormSetup::AlignPanels() {
     CopyPlace(ImageInstalling, imgApp);
     CopyPlace(ImageComplete, imgApp);
     CopyPosition(lblInstallingMessage, lblMessageSetup);
-    lblFileProgress->SetBounds(lblMessageSetup->Left(), lblInstallingMessage->Top() + lblInstallingMessage->Height() + 4,
+    lblFileProgress->SetBounds(lblMessageSetup->Left(),
+                               lblInstallingMessage->Top() + lblInstallingMessage->Height() + 4,
                                lblFileProgress->Width(), lblFileProgress->Height());
     CopyPosition(lblCompleteMessage, lblMessageSetup);
     CopyPosition(lblSettingUpFor, lblInstallTo);
@@ -76,7 +77,8 @@ void TFormSetup::RunStartup() {
     ReadScript();
     const std::u16string countError = ScriptCountError({SourceFiles, NimbraTargets, KalvexTargets});
     if (!countError.empty())
-        return StopStartup(NimbraTargets.Count() == 0 ? TSetupExit::seNoFiles : TSetupExit::seFileListsDiffer, countError);
+        return StopStartup(NimbraTargets.Count() == 0 ? TSetupExit::seNoFiles : TSetupExit::seFileListsDiffer,
+                           countError);
     LogLine(u"Script: \"" + PackageTitle + u"\", " + IntToStr(SourceFiles.Count()) + u" files");
     ApplyIdeSwitch();
     if (Application()->Terminated())
@@ -107,7 +109,8 @@ void TFormSetup::StopStartup(TSetupExit code, const std::u16string& text) {
 }
 
 TIdeChoice TFormSetup::IdeChoice() const {
-    return {radInstallNimbra->Enabled(), radInstallNimbra->Checked(), radInstallTKE->Enabled(), radInstallTKE->Checked()};
+    return {radInstallNimbra->Enabled(), radInstallNimbra->Checked(), radInstallTKE->Enabled(),
+            radInstallTKE->Checked()};
 }
 
 void TFormSetup::ShowIdeChoice(const TIdeChoice& ide) {

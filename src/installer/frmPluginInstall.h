@@ -101,8 +101,7 @@ private:
     // Shows the completion texts and arms the timer that shows the panel.
     void ShowInstallResult(bool installed, const std::u16string& ideWord);
     void LeaveUninstallRecord();
-    void CopyBesideInstall(const std::u16string& source, const std::u16string& target,
-                           const std::u16string& ideFolder);
+    void CopyBesideInstall(const std::u16string& source, const std::u16string& target, const std::u16string& ideFolder);
     void ShowProgress(const std::u16string& destination);
     void FinishInstall();
 

@@ -27,16 +27,18 @@ private:
 // An OS input/output failure; carries the OS error code.
 class EInOutError : public Exception {
 public:
-    EInOutError(std::u16string message, int32_t errorCode)
-        : Exception(std::move(message)), ErrorCode(errorCode) {}
+    EInOutError(std::u16string message, int32_t errorCode) : Exception(std::move(message)), ErrorCode(errorCode) {}
     int32_t ErrorCode;
 };
 
 // Stream-filer family: EFOpenError, EFCreateError, EReadError, EWriteError.
+// One line per class that only passes its message on.
+// clang-format off
 class EFilerError : public Exception { using Exception::Exception; };
 class EStreamError : public EFilerError { using EFilerError::EFilerError; };
 class EFOpenError : public EStreamError { using EStreamError::EStreamError; };
 class EFCreateError : public EStreamError { using EStreamError::EStreamError; };
+// clang-format on
 // "Stream read error" unless a message is given.
 class EReadError : public EFilerError {
 public:
@@ -53,16 +55,17 @@ public:
 // A failed OS call that is not a file transfer; carries the OS error code.
 class EOSError : public Exception {
 public:
-    EOSError(std::u16string message, uint32_t errorCode)
-        : Exception(std::move(message)), ErrorCode(errorCode) {}
+    EOSError(std::u16string message, uint32_t errorCode) : Exception(std::move(message)), ErrorCode(errorCode) {}
     uint32_t ErrorCode;
 };
 
+// clang-format off
 // A list index out of range ("List index out of bounds (%d)").
 class EListError : public Exception { using Exception::Exception; };
 class EInvalidOperation : public Exception { using Exception::Exception; };
 // A registry value of an unexpected type.
 class ERegistryException : public Exception { using Exception::Exception; };
+// clang-format on
 
 // A broken internal assumption (misuse by calling code); the message is the
 // assertion text followed by the source location.
@@ -79,8 +82,8 @@ public:
 }  // namespace orvik
 
 // Checks an internal assumption; raises EAssertionFailed with `text`.
-#define ORVIK_ASSERT(condition, text)                                   \
-    do {                                                                \
-        if (!(condition))                                               \
+#define ORVIK_ASSERT(condition, text)                                    \
+    do {                                                                 \
+        if (!(condition))                                                \
             throw ::orvik::EAssertionFailed((text), __FILE__, __LINE__); \
     } while (0)

@@ -28,12 +28,12 @@ enum class TDriveType { Unknown = 0, NoRootDir = 1, Removable = 2, Fixed = 3, Re
 uint32_t LastOSError();
 std::u16string SysErrorMessage(uint32_t errorCode);
 
-bool FileExists(const std::u16string& path);       // a file, not a folder
-bool DirectoryExists(const std::u16string& path);  // a folder
+bool FileExists(const std::u16string& path);         // a file, not a folder
+bool DirectoryExists(const std::u16string& path);    // a folder
 uint32_t GetAttributes(const std::u16string& path);  // kInvalidAttributes on failure
 // The calls below return true on success; LastOSError() tells why not.
 bool SetAttributes(const std::u16string& path, uint32_t attributes);
-bool CreateDir(const std::u16string& path);  // one folder
+bool CreateDir(const std::u16string& path);         // one folder
 bool ForceDirectories(const std::u16string& path);  // the whole chain
 bool CopyFileTo(const std::u16string& source, const std::u16string& target, bool failIfExists);
 bool MoveFileTo(const std::u16string& source, const std::u16string& target);

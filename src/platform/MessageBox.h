@@ -22,7 +22,8 @@ constexpr int kIdCancel = 2;
 constexpr int kIdYes = 6;
 constexpr int kIdNo = 7;
 
-using TMessageBoxHandler = std::function<int(const std::u16string& text, const std::u16string& caption, uint32_t flags)>;
+using TMessageBoxHandler =
+    std::function<int(const std::u16string& text, const std::u16string& caption, uint32_t flags)>;
 
 int ShowMessageBox(const std::u16string& text, const std::u16string& caption, uint32_t flags);
 // The OS's own box, whatever handler is installed.

@@ -24,9 +24,7 @@ int64_t TStream::Size() {
     return size;
 }
 
-void TStream::SetSize(int64_t) {
-    throw EInvalidOperation(u"Stream does not support resizing");
-}
+void TStream::SetSize(int64_t) { throw EInvalidOperation(u"Stream does not support resizing"); }
 
 int64_t TStream::CopyFrom(TStream& source, int64_t count) {
     if (count == 0) {

@@ -210,7 +210,9 @@ std::u16string Format(std::u16string_view pattern, std::initializer_list<FormatA
             RaiseFormatError(pattern);
         const FormatArg& arg = *next++;
         switch (spec.type) {
-        case u'd': case u'u': case u'x': out += Pad(FormatInteger(spec, arg, pattern), spec); break;
+        case u'd':
+        case u'u':
+        case u'x': out += Pad(FormatInteger(spec, arg, pattern), spec); break;
         case u'f': out += Pad(FormatFloat(spec, arg, pattern), spec); break;
         case u's': out += Pad(FormatText(spec, arg, pattern), spec); break;
         default: RaiseFormatError(pattern);

@@ -11,13 +11,9 @@ namespace {
 TApplication* liveApplication = nullptr;
 }
 
-TApplication* Application() {
-    return liveApplication;
-}
+TApplication* Application() { return liveApplication; }
 
-TBackend* CurrentBackendOrNull() {
-    return liveApplication ? &liveApplication->Backend() : nullptr;
-}
+TBackend* CurrentBackendOrNull() { return liveApplication ? &liveApplication->Backend() : nullptr; }
 
 TBackend& CurrentBackend() {
     if (!liveApplication)
@@ -55,9 +51,7 @@ void TApplication::Run() {
     backend_->Run(*this);
 }
 
-void TApplication::ProcessMessages() {
-    backend_->ProcessMessages(*this);
-}
+void TApplication::ProcessMessages() { backend_->ProcessMessages(*this); }
 
 void TApplication::Terminate() {
     if (terminated_)

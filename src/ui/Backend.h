@@ -20,7 +20,19 @@ class TTimer;
 
 // Which property of a control changed; chCreated: the peer and those of
 // the control's children now exist.
-enum TChange : int { chCreated, chBounds, chCaption, chVisible, chEnabled, chFont, chColor, chChecked, chPicture, chTabOrder, chStyle };
+enum TChange : int {
+    chCreated,
+    chBounds,
+    chCaption,
+    chVisible,
+    chEnabled,
+    chFont,
+    chColor,
+    chChecked,
+    chPicture,
+    chTabOrder,
+    chStyle
+};
 
 // A backend's counterpart of one control (its window).
 class TPeer {
@@ -30,10 +42,10 @@ public:
 };
 
 enum TDialogKind {
-    dkMessageDlg,     // the framework's message dialog
-    dkErrorReport,    // the default error report
-    dkMessageBox,     // TApplication::MessageBox
-    dkPlainMessageBox // the platform's message box without owner
+    dkMessageDlg,      // the framework's message dialog
+    dkErrorReport,     // the default error report
+    dkMessageBox,      // TApplication::MessageBox
+    dkPlainMessageBox  // the platform's message box without owner
 };
 
 struct TDialogRequest {
@@ -51,7 +63,8 @@ public:
     virtual std::unique_ptr<TPeer> CreatePeer(TControl& control) = 0;
     // The size the text needs in the font (wrapped at `width` when asked);
     // empty when the backend has no text metrics.
-    virtual std::optional<TSize> MeasureText(const std::u16string& text, const TFont& font, bool wordWrap, int width) = 0;
+    virtual std::optional<TSize> MeasureText(const std::u16string& text, const TFont& font, bool wordWrap,
+                                             int width) = 0;
 
     virtual void Run(TApplication& application) = 0;
     virtual void ProcessMessages(TApplication& application) = 0;

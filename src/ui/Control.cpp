@@ -14,9 +14,7 @@ const TFont kDefaultFont;
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {}
 
-TControl::~TControl() {
-    SetParent(nullptr);
-}
+TControl::~TControl() { SetParent(nullptr); }
 
 void TControl::SetParent(TWinControl* parent) {
     if (parent_ == parent)

@@ -24,9 +24,7 @@ TButton* FindDefaultButton(TWinControl& container) {
 
 }  // namespace
 
-TForm::TForm(TComponent* owner) : TWinControl(owner) {
-    SetVisible(false);
-}
+TForm::TForm(TComponent* owner) : TWinControl(owner) { SetVisible(false); }
 
 TForm::~TForm() {
     // The controls' events may call back into the derived form: free them
@@ -64,8 +62,6 @@ void TForm::DoCreate() {
         OnCreate(this);
 }
 
-TButton* TForm::DefaultButton() {
-    return FindDefaultButton(*this);
-}
+TButton* TForm::DefaultButton() { return FindDefaultButton(*this); }
 
 }  // namespace orvik

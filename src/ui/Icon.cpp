@@ -4,9 +4,7 @@
 
 namespace orvik {
 
-TIcon::~TIcon() {
-    SetHandle(0);
-}
+TIcon::~TIcon() { SetHandle(0); }
 
 TIcon& TIcon::operator=(TIcon&& other) noexcept {
     if (this != &other)
@@ -27,9 +25,7 @@ TIconHandle TIcon::ReleaseHandle() {
     return handle;
 }
 
-TIcon TIcon::Copy() const {
-    return TIcon(handle_ ? CurrentBackend().CopyIcon(handle_) : 0);
-}
+TIcon TIcon::Copy() const { return TIcon(handle_ ? CurrentBackend().CopyIcon(handle_) : 0); }
 
 TIcon TIcon::FromResource(const std::u16string& name, int size) {
     return TIcon(CurrentBackend().LoadResourceIcon(name, size));

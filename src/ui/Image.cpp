@@ -4,9 +4,7 @@
 
 namespace orvik {
 
-TImage::TImage(TComponent* owner) : TControl(owner) {
-    SetBounds(0, 0, 105, 105);
-}
+TImage::TImage(TComponent* owner) : TControl(owner) { SetBounds(0, 0, 105, 105); }
 
 void TImage::SetPicture(TPicture picture) {
     picture_ = std::move(picture);

@@ -7,9 +7,7 @@ namespace orvik {
 
 TImageList::TImageList(TComponent* owner) : TComponent(owner) {}
 
-TImageList::~TImageList() {
-    SetHandle(0);
-}
+TImageList::~TImageList() { SetHandle(0); }
 
 void TImageList::SetWidth(int width) {
     width_ = width;
@@ -50,13 +48,9 @@ void TImageList::SetHandle(TImageListHandle handle) {
     handle_ = handle;
 }
 
-int TImageList::ColorDepth() const {
-    return handle_ ? CurrentBackend().ImageListColorDepth(handle_) : 0;
-}
+int TImageList::ColorDepth() const { return handle_ ? CurrentBackend().ImageListColorDepth(handle_) : 0; }
 
-int TImageList::Count() const {
-    return handle_ ? CurrentBackend().ImageListCount(handle_) : 0;
-}
+int TImageList::Count() const { return handle_ ? CurrentBackend().ImageListCount(handle_) : 0; }
 
 int TImageList::AddIcon(const TIcon& icon) {
     if (icon.Empty())

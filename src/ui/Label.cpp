@@ -4,9 +4,7 @@
 
 namespace orvik {
 
-TLabel::TLabel(TComponent* owner) : TControl(owner) {
-    SetBounds(0, 0, 65, 13);
-}
+TLabel::TLabel(TComponent* owner) : TControl(owner) { SetBounds(0, 0, 65, 13); }
 
 void TLabel::SetWordWrap(bool wordWrap) {
     wordWrap_ = wordWrap;

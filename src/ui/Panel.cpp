@@ -2,8 +2,6 @@
 
 namespace orvik {
 
-TPanel::TPanel(TComponent* owner) : TWinControl(owner) {
-    SetBounds(0, 0, 185, 41);
-}
+TPanel::TPanel(TComponent* owner) : TWinControl(owner) { SetBounds(0, 0, 185, 41); }
 
 }  // namespace orvik

@@ -4,9 +4,7 @@
 
 namespace orvik {
 
-TRadioButton::TRadioButton(TComponent* owner) : TWinControl(owner) {
-    SetBounds(0, 0, 113, 17);
-}
+TRadioButton::TRadioButton(TComponent* owner) : TWinControl(owner) { SetBounds(0, 0, 113, 17); }
 
 void TRadioButton::SetChecked(bool checked) {
     if (checked_ == checked)

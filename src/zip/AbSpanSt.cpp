@@ -8,8 +8,10 @@
 
 namespace orvik {
 
-TAbSpanStream::TAbSpanStream(const std::u16string& imageName, int64_t threshold, TAbMediaType mediaType, uint16_t openMode)
-    : spanMode_(openMode == fmCreate || (openMode & fmOpenWrite) != 0 ? TAbSpanMode::smWriting : TAbSpanMode::smReading),
+TAbSpanStream::TAbSpanStream(const std::u16string& imageName, int64_t threshold, TAbMediaType mediaType,
+                             uint16_t openMode)
+    : spanMode_(openMode == fmCreate || (openMode & fmOpenWrite) != 0 ? TAbSpanMode::smWriting
+                                                                      : TAbSpanMode::smReading),
       mediaType_(mediaType),
       threshold_(threshold),
       imageName_(imageName),

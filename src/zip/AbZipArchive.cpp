@@ -111,9 +111,9 @@ std::u16string TAbZipArchive::ImageNameOfDisk(uint16_t diskNumber) {
     if (FileExists(name) || name[letter - 1] != u'.')
         return name;
     std::u16string other = name;
-    other[letter] = other[letter] >= u'a' && other[letter] <= u'z' ? other[letter] - 32
+    other[letter] = other[letter] >= u'a' && other[letter] <= u'z'   ? other[letter] - 32
                     : other[letter] >= u'A' && other[letter] <= u'Z' ? other[letter] + 32
-                                                                        : other[letter];
+                                                                     : other[letter];
     return FileExists(other) ? other : name;
 }
 

@@ -48,7 +48,8 @@ void TAbExtraField::Assign(const std::vector<uint8_t>& bytes) {
 TAbZipDictionarySize TAbZipFileHeader::ImplodeDictionarySize() const {
     if (CompressionMethod() != kZipMethodImploded)
         return TAbZipDictionarySize::dsNone;
-    return (GeneralPurposeBitFlag & kZipFlagImplode8KDictionary) != 0 ? TAbZipDictionarySize::ds8K : TAbZipDictionarySize::ds4K;
+    return (GeneralPurposeBitFlag & kZipFlagImplode8KDictionary) != 0 ? TAbZipDictionarySize::ds8K
+                                                                      : TAbZipDictionarySize::ds4K;
 }
 
 uint8_t TAbZipFileHeader::ShannonFanoTreeCount() const {

@@ -77,27 +77,53 @@ void TZipWriter::Finish() {
 
 void TZipWriter::WriteLocalHeader(const TZipWrittenEntry& e) {
     TRecord()
-        .U32(kLocalHeaderSignature).U16(kVersion).U16(0).U16(uint16_t(e.method))
-        .U32(e.dosDateTime).U32(e.crc).U32(e.packedSize).U32(e.unpackedSize)
-        .U16(uint32_t(e.name.size())).U16(0).Text(e.name)
+        .U32(kLocalHeaderSignature)
+        .U16(kVersion)
+        .U16(0)
+        .U16(uint16_t(e.method))
+        .U32(e.dosDateTime)
+        .U32(e.crc)
+        .U32(e.packedSize)
+        .U32(e.unpackedSize)
+        .U16(uint32_t(e.name.size()))
+        .U16(0)
+        .Text(e.name)
         .WriteTo(target_);
 }
 
 void TZipWriter::WriteCentralHeader(const TZipWrittenEntry& e) {
     TRecord()
-        .U32(kCentralHeaderSignature).U16(kVersion).U16(kVersion).U16(0).U16(uint16_t(e.method))
-        .U32(e.dosDateTime).U32(e.crc).U32(e.packedSize).U32(e.unpackedSize)
-        .U16(uint32_t(e.name.size())).U16(0).U16(0)  // name, extra field and comment lengths
-        .U16(0).U16(0).U32(kDosArchiveAttribute)     // disk, internal and external attributes
-        .U32(e.localHeaderOffset).Text(e.name)
+        .U32(kCentralHeaderSignature)
+        .U16(kVersion)
+        .U16(kVersion)
+        .U16(0)
+        .U16(uint16_t(e.method))
+        .U32(e.dosDateTime)
+        .U32(e.crc)
+        .U32(e.packedSize)
+        .U32(e.unpackedSize)
+        .U16(uint32_t(e.name.size()))
+        .U16(0)
+        .U16(0)  // name, extra field and comment lengths
+        .U16(0)
+        .U16(0)
+        .U32(kDosArchiveAttribute)  // disk, internal and external attributes
+        .U32(e.localHeaderOffset)
+        .Text(e.name)
         .WriteTo(target_);
 }
 
 void TZipWriter::WriteEndRecord(uint32_t directoryOffset, uint32_t directorySize) {
     uint32_t count = uint32_t(entries_.size());
     TRecord()
-        .U32(kEndRecordSignature).U16(0).U16(0).U16(count).U16(count)
-        .U32(directorySize).U32(directoryOffset).U16(0)
+        .U32(kEndRecordSignature)
+        .U16(0)
+        .U16(0)
+        .U16(count)
+        .U16(count)
+        .U32(directorySize)
+        .U32(directoryOffset)
+        .U16(0)
         .WriteTo(target_);
 }
 

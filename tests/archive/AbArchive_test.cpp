@@ -63,7 +63,8 @@ protected:
         archive->Load();
         archive->SetRootFolder(scratch.Path());
         archive->OnOverallProgress = [this](TAbArchive&, uint8_t percent, bool&) { progress.push_back(percent); };
-        archive->OnItemFailure = [this](TAbArchive&, TAbArchiveItem* item, TAbItemOperation op, TAbFailureKind kind, int32_t number) {
+        archive->OnItemFailure = [this](TAbArchive&, TAbArchiveItem* item, TAbItemOperation op, TAbFailureKind kind,
+                                        int32_t number) {
             failures.push_back({item, op, kind, number});
         };
         return archive;
@@ -111,7 +112,8 @@ TEST_F(ArchiveObject, DefaultOptionsWriteNamePartsBelowTheRoot) {
     std::vector<std::u16string> asked;
     archive->OnApproveOverwrite = [&](std::u16string& name, bool&) { asked.push_back(name); };
     archive->UnpackMatching(u"*.*");
-    EXPECT_EQ((std::vector<std::u16string>{scratch / u"readme.txt", scratch / u"x.txt", scratch / u"x.txt"}), archive->outputs);
+    EXPECT_EQ((std::vector<std::u16string>{scratch / u"readme.txt", scratch / u"x.txt", scratch / u"x.txt"}),
+              archive->outputs);
     EXPECT_EQ(std::vector<std::u16string>{scratch / u"x.txt"}, asked);
     EXPECT_EQ("misc/x.txt", scratch.Read(u"x.txt"));
     EXPECT_EQ((std::vector<int>{25, 50, 75, 100, 100}), progress);
@@ -147,8 +149,14 @@ TEST_F(ArchiveObject, KeepPathsNeedsFoldersOrMakesThem) {
 
 TEST_F(ArchiveObject, HostileStoredNamesStayBelowTheRoot) {
     const std::vector<std::u16string> names = {
-        u"../escape.txt", u"a/../../up.txt", u"C:\\abs\\drive.txt", u"/abs/root.txt",
-        u"\\\\server\\share\\unc.txt", u"d:rel.txt", u"x/y:z.txt", u"..",
+        u"../escape.txt",
+        u"a/../../up.txt",
+        u"C:\\abs\\drive.txt",
+        u"/abs/root.txt",
+        u"\\\\server\\share\\unc.txt",
+        u"d:rel.txt",
+        u"x/y:z.txt",
+        u"..",
     };
     for (const uint8_t options : {uint8_t(0), uint8_t(uoKeepPaths | uoMakeFolders)}) {
         auto archive = Loaded(names);

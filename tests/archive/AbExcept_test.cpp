@@ -1,5 +1,5 @@
-#include "archive/AbConst.h"
 #include "archive/AbExcept.h"
+#include "archive/AbConst.h"
 #include "decompress/AbDfBase.h"
 
 #include <gtest/gtest.h>

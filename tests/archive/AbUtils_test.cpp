@@ -105,8 +105,16 @@ TEST(FileMask, Matches) {
 
 TEST(PercentOf, WholePercentages) {
     const std::tuple<int32_t, int32_t, int> cases[] = {
-        {5, 0, 0}, {0, 5, 0}, {1, 3, 33}, {2, 3, 66}, {7, 7, 100}, {300, 200, 100},
-        {10000000, 20000000, 50}, {16384000, 16384001, 100}, {1, -4, 0}, {2147483000, 2147483647, 99},
+        {5, 0, 0},
+        {0, 5, 0},
+        {1, 3, 33},
+        {2, 3, 66},
+        {7, 7, 100},
+        {300, 200, 100},
+        {10000000, 20000000, 50},
+        {16384000, 16384001, 100},
+        {1, -4, 0},
+        {2147483000, 2147483647, 99},
     };
     for (const auto& [done, total, percent] : cases)
         EXPECT_EQ(percent, PercentOf(done, total)) << done << " of " << total;
@@ -114,12 +122,9 @@ TEST(PercentOf, WholePercentages) {
 
 TEST(NextVolumeName, ReplacesTheExtension) {
     const std::tuple<std::u16string, uint16_t, std::u16string> cases[] = {
-        {u"C:\\set\\a.ZIP", 0, u"C:\\set\\a.Z01"},
-        {u"C:\\set\\a.ZIP", 5, u"C:\\set\\a.Z06"},
-        {u"C:\\set\\a.ZIP", 99, u"C:\\set\\a.Z00"},
-        {u"C:\\set\\a", 0, u"C:\\set\\a.01"},
-        {u"C:\\set\\a.", 1, u"C:\\set\\a.02"},
-        {u"C:\\set.d\\a", 2, u"C:\\set.d\\a.03"},
+        {u"C:\\set\\a.ZIP", 0, u"C:\\set\\a.Z01"},  {u"C:\\set\\a.ZIP", 5, u"C:\\set\\a.Z06"},
+        {u"C:\\set\\a.ZIP", 99, u"C:\\set\\a.Z00"}, {u"C:\\set\\a", 0, u"C:\\set\\a.01"},
+        {u"C:\\set\\a.", 1, u"C:\\set\\a.02"},      {u"C:\\set.d\\a", 2, u"C:\\set.d\\a.03"},
     };
     for (auto [name, volume, expected] : cases) {
         NextVolumeName(name, volume);

@@ -44,7 +44,8 @@ protected:
         std::string out;
         char buffer[64];
         while (out.size() < kPlain.size()) {
-            const int32_t got = stream.Read(buffer, std::min<int32_t>(piece, static_cast<int32_t>(kPlain.size() - out.size())));
+            const int32_t got =
+                stream.Read(buffer, std::min<int32_t>(piece, static_cast<int32_t>(kPlain.size() - out.size())));
             out.append(buffer, static_cast<size_t>(got));
         }
         return out;

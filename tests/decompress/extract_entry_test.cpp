@@ -11,9 +11,9 @@
 
 #include <filesystem>
 #ifndef _WIN32
-#include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <csignal>
 #endif
 
 namespace orvik::test {
@@ -190,7 +190,7 @@ TEST_F(ExtractEntry, FailedWritesNameThePlaceAndTheReason) {
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(full, "Cannot write the temporary file in " + ToHostPath(fixture.Output("tmp/")) +
-                         ": There is not enough space on the disk");
+                        ": There is not enough space on the disk");
     EXPECT_EQ(fixture.TemporaryFileCount(), 0);
 #endif
 }

@@ -99,9 +99,9 @@ INSTANTIATE_TEST_SUITE_P(StoredDeflatedShrunk, ExtractEncrypted, ::testing::Valu
 TEST(FindPassword, AsksWithinTheRetriesAndStopsAtAnAbort) {
     struct Case {
         const char* what;
-        std::string password;                  // the archive's own
+        std::string password;                             // the archive's own
         std::optional<std::vector<std::string>> answers;  // none: no event
-        std::string error;                     // empty: found
+        std::string error;                                // empty: found
         int asked;
         int checked;
     };
@@ -111,10 +111,13 @@ TEST(FindPassword, AsksWithinTheRetriesAndStopsAtAnAbort) {
         {"asked for when the archive has none", "", std::vector<std::string>{"right"}, "", 1, 1},
         {"no password and no event", "", std::nullopt, "Cannot extract file - invalid password", 0, 0},
         {"wrong password and no event", "wrong", std::nullopt, "Cannot extract file - invalid password", 0, 1},
-        {"no answer when the archive has none", "", std::vector<std::string>{""}, "Cannot extract file - invalid password", 1, 0},
+        {"no answer when the archive has none", "", std::vector<std::string>{""},
+         "Cannot extract file - invalid password", 1, 0},
         {"event aborts a retry", "wrong", std::vector<std::string>{""}, "Process aborted by user", 1, 1},
-        {"retries exhausted", "wrong", std::vector<std::string>{"a", "b", "c", "right"}, "Cannot extract file - invalid password", 3, 4},
-        {"retries exhausted, none at first", "", std::vector<std::string>{"a", "b", "c", "right"}, "Cannot extract file - invalid password", 3, 3},
+        {"retries exhausted", "wrong", std::vector<std::string>{"a", "b", "c", "right"},
+         "Cannot extract file - invalid password", 3, 4},
+        {"retries exhausted, none at first", "", std::vector<std::string>{"a", "b", "c", "right"},
+         "Cannot extract file - invalid password", 3, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

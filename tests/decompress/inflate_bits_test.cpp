@@ -63,8 +63,7 @@ TEST(InflateBits, LastWordIsZeroFilled) {
     EXPECT_EQ(reader.PeekBits(32), 0u);
     reader.DiscardBits(16);
     EXPECT_EQ(reader.PeekBits(1), 0u);
-    EXPECT_EQ(InternalError([&] { reader.ReadBit(); }),
-              "no more compressed data in stream [TAbDfInBitStream.ReadBit]");
+    EXPECT_EQ(InternalError([&] { reader.ReadBit(); }), "no more compressed data in stream [TAbDfInBitStream.ReadBit]");
     EXPECT_EQ(InternalError([&] { reader.DiscardBits(1); }),
               "no more compressed data in stream [TAbDfInBitStream.DiscardBits]");
     reader.Release();

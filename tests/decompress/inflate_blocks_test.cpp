@@ -3,8 +3,8 @@
 #include "decompress/AbDfBase.h"
 #include "decompress/AbDfDec.h"
 #include "platform/Text.h"
-#include "tests/support/crc32.h"
 #include "tests/support/cpu_paths.h"
+#include "tests/support/crc32.h"
 #include "tests/support/deflate_writer.h"
 
 #include <gtest/gtest.h>
@@ -40,9 +40,7 @@ struct TDynamicHeader {
 };
 
 TDeflateWriter& DynamicHeader(TDeflateWriter& writer, bool final, TDynamicHeader counts) {
-    return writer.Header(final, 2)
-        .Bits(counts.litLenCount - 257, 5)
-        .Bits(counts.distanceCount - 1, 5);
+    return writer.Header(final, 2).Bits(counts.litLenCount - 257, 5).Bits(counts.distanceCount - 1, 5);
 }
 
 // Code-length code in which symbols 0..15 get 5-bit codes and 16, 17, 18
@@ -235,7 +233,7 @@ TEST_P(InflateBlocks, CodeLengthRepeatsAreChecked) {
     DynamicHeader(overrun, true, {257, 1});
     FlatCodeLengthCode(overrun);
     overrun.Code(18, 5).Bits(127, 7).Code(18, 5).Bits(127 - 21, 7);  // 138 + 117 = 255 zeros
-    overrun.Code(1, 5).Code(16, 5).Bits(3, 2);                         // 1, then 6 more of it
+    overrun.Code(1, 5).Code(16, 5).Bits(3, 2);                       // 1, then 6 more of it
     EXPECT_EQ(InflateError(overrun.Bytes()),
               Wrapped(u"repeat code 16 runs past the end of the code lengths {ReadLitDistCodeLengths}"));
 }
@@ -257,8 +255,7 @@ TEST_P(InflateBlocks, CodeLengthCodeWithoutCodesIsRejected) {
     TDeflateWriter writer;
     DynamicHeader(writer, true, {257, 1});
     writer.Bits(0, 4).Bits(0, 12);
-    EXPECT_EQ(InflateError(writer.Bytes()),
-              Wrapped(u"decoded a symbol not between 0 and 18 {ReadLitDistCodeLengths}"));
+    EXPECT_EQ(InflateError(writer.Bytes()), Wrapped(u"decoded a symbol not between 0 and 18 {ReadLitDistCodeLengths}"));
 }
 
 TEST_P(InflateBlocks, LengthWithoutDistanceCodesIsRejected) {
@@ -306,8 +303,8 @@ TEST_P(InflateBlocks, InputEndingEarlyNamesTheReadingStep) {
         {TDeflateWriter().Stored(false, "abc").Bytes().substr(0, 8), u"ReadBit"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(InflateError(c.stream), Wrapped(u"no more compressed data in stream [TAbDfInBitStream." +
-                                                  c.routine + u"]"))
+        EXPECT_EQ(InflateError(c.stream),
+                  Wrapped(u"no more compressed data in stream [TAbDfInBitStream." + c.routine + u"]"))
             << c.stream.size();
     // Dynamic header fields: 19 code-length code lengths do not fit in the
     // 32 bits of the stream.

@@ -15,8 +15,7 @@ uint32_t Packed(uint32_t symbol, uint32_t length, uint32_t extra) { return symbo
 
 // The single-level table: every code in symbol order stored at each index
 // whose low bits are its reversed code; later codes overwrite earlier ones.
-std::vector<uint32_t> ReferenceTable(const std::vector<uint8_t>& lengths, int extraOffset,
-                                     const uint8_t* extraBits) {
+std::vector<uint32_t> ReferenceTable(const std::vector<uint8_t>& lengths, int extraOffset, const uint8_t* extraBits) {
     int maxLength = 0;
     std::vector<uint32_t> count(16, 0), next(16, 0);
     for (uint8_t length : lengths) {
@@ -82,8 +81,9 @@ TEST(HuffmanTree, AgreesWithTheSingleLevelTableForAnyLengths) {
             length = next() % 3 == 0 ? 0 : static_cast<uint8_t>(1 + next() % maxLength);
         if (trial % 5 == 0)
             std::fill(lengths.begin(), lengths.end(), 0);
-        TAbDfDecodeHuffmanTree tree(litLen ? 288 : 32, 15, litLen ? TAbDfSymbolMeanings(AbDfLitLenMeanings)
-                                                                  : TAbDfSymbolMeanings(AbDfDistanceMeanings));
+        TAbDfDecodeHuffmanTree tree(
+            litLen ? 288 : 32, 15,
+            litLen ? TAbDfSymbolMeanings(AbDfLitLenMeanings) : TAbDfSymbolMeanings(AbDfDistanceMeanings));
         // The lengths start at an offset in a longer list.
         std::vector<uint8_t> padded(3 + lengths.size(), 9);
         std::copy(lengths.begin(), lengths.end(), padded.begin() + 3);

@@ -47,8 +47,8 @@ std::vector<TDeflatedEntry> DeflatedEntries(const std::string& zip) {
         const size_t local = Little(zip, at + 42, 4);
         if ((method == 8 || method == 9) && !encrypted && local + 30 <= zip.size() &&
             zip.compare(local, 4, "PK\x03\x04") == 0) {
-            entries.push_back({zip.substr(at + 46, nameLength), method, Little(zip, at + 16, 4), Little(zip, at + 20, 4),
-                               Little(zip, at + 24, 4),
+            entries.push_back({zip.substr(at + 46, nameLength), method, Little(zip, at + 16, 4),
+                               Little(zip, at + 20, 4), Little(zip, at + 24, 4),
                                local + 30 + Little(zip, local + 26, 2) + Little(zip, local + 28, 2)});
         }
         at += 46 + nameLength + Little(zip, at + 30, 2) + Little(zip, at + 32, 2);

@@ -4,8 +4,8 @@
 #include "decompress/AbDfBase.h"
 #include "decompress/AbDfDec.h"
 #include "platform/Stream.h"
-#include "tests/support/crc32.h"
 #include "tests/support/cpu_paths.h"
+#include "tests/support/crc32.h"
 #include "tests/support/deflate_writer.h"
 #include "tests/support/sample_data.h"
 

@@ -81,7 +81,8 @@ private:
 };
 
 TLegacyEntry Imploded(const TImplodedStream& stream, bool literalTree, bool largeDictionary, int64_t size) {
-    return {6, stream.Bytes(), size, static_cast<uint8_t>(largeDictionary ? 2 : 1), static_cast<uint8_t>(literalTree ? 3 : 2)};
+    return {6, stream.Bytes(), size, static_cast<uint8_t>(largeDictionary ? 2 : 1),
+            static_cast<uint8_t>(literalTree ? 3 : 2)};
 }
 
 TEST(Explode, EightKilobytesWithLiteralTree) {
@@ -112,14 +113,16 @@ TEST_P(ExplodeVariant, SplitsDistancesIntoLowBitsAndTreeCodedHighBits) {
     stream.Text(text);
     std::string expected = text;
     const uint32_t farthest = largeDictionary ? 8192 : 4096;
-    const std::pair<uint32_t, uint32_t> matches[] = {{20, 150}, {stream.MinimumLength(), 1}, {40, 4000}, {17, farthest}};
+    const std::pair<uint32_t, uint32_t> matches[] = {
+        {20, 150}, {stream.MinimumLength(), 1}, {40, 4000}, {17, farthest}};
     for (const auto& [length, distance] : matches) {
         stream.Match(length, distance);
         for (uint32_t i = 0; i < length; ++i)
             expected.push_back(distance > expected.size() ? '\0' : expected[expected.size() - distance]);
     }
-    EXPECT_EQ(DecodeLegacy(Imploded(stream, literalTree, largeDictionary, static_cast<int64_t>(expected.size()))).Output,
-              expected);
+    EXPECT_EQ(
+        DecodeLegacy(Imploded(stream, literalTree, largeDictionary, static_cast<int64_t>(expected.size()))).Output,
+        expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(DictionaryAndTrees, ExplodeVariant, ::testing::Combine(::testing::Bool(), ::testing::Bool()));

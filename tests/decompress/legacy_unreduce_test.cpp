@@ -76,7 +76,9 @@ TEST(Unreduce, DecodesPlainBytesFollowersAndTheEscapedDle) {
     // 'a' is followed by 'b' or 'r' through its follower set.
     TReducedStream stream('a', "br");
     stream.Text("abracadabra").Literal(kDle).Text("ar");
-    EXPECT_EQ(Unreduce(1, stream, 14), "abracadabra\x90" "ar");
+    EXPECT_EQ(Unreduce(1, stream, 14),
+              "abracadabra\x90"
+              "ar");
 }
 
 TEST(Unreduce, CopiesOverlappingAndLongBackReferences) {

@@ -28,9 +28,7 @@ std::string ShrinkCodes(std::initializer_list<uint32_t> codes) {
     return writer.Bytes();
 }
 
-std::string Unshrink(const std::string& data, int64_t size) {
-    return DecodeLegacy({1, data, size}).Output;
-}
+std::string Unshrink(const std::string& data, int64_t size) { return DecodeLegacy({1, data, size}).Output; }
 
 TEST(Unshrink, DecodesLiteralsCodesAndACodeUsedInTheStepThatDefinesIt) {
     // 257 = "ab", 258 = "ba"; 259 is read before it is defined: "aba".
@@ -43,8 +41,7 @@ TEST(Unshrink, DecodesLiteralsCodesAndACodeUsedInTheStepThatDefinesIt) {
 TEST(Unshrink, FollowsCodeSizeIncreasesUpTo13Bits) {
     // 9 bits for 'x', then 10 bits for 'y' and 257 ("xy"), then 13 bits
     // after three more increases for 258 ("yx").
-    const std::string data =
-        ShrinkCodes({'x', kControl, 1, 'y', 257, kControl, 1, kControl, 1, kControl, 1, 258, 'z'});
+    const std::string data = ShrinkCodes({'x', kControl, 1, 'y', 257, kControl, 1, kControl, 1, kControl, 1, 258, 'z'});
     EXPECT_EQ(Unshrink(data, 7), "xyxyyxz");
 }
 
@@ -55,9 +52,7 @@ TEST(Unshrink, PartialClearFreesOnlyCodesThatAreNoPrefix) {
     EXPECT_EQ(Unshrink(data, 12), "ababcababaca");
 }
 
-TEST(Unshrink, IgnoresUnknownControlCommands) {
-    EXPECT_EQ(Unshrink(ShrinkCodes({'p', kControl, 7, 'q'}), 2), "pq");
-}
+TEST(Unshrink, IgnoresUnknownControlCommands) { EXPECT_EQ(Unshrink(ShrinkCodes({'p', kControl, 7, 'q'}), 2), "pq"); }
 
 TEST(Unshrink, StopsAtTheEndOfTheInputWithoutAPartialCode) {
     // Three 9-bit codes take 27 bits: the padding of the fourth byte is no code.

@@ -289,8 +289,9 @@ TEST_F(InstallerSession, IdeWithoutPluginFoldersGetsNoCopiesButTheRunSucceeds) {
     registry.SetText("Kalvex", "Plugin", u"");
     registry.SetText("Kalvex", "PluginMCP", u"");
     auto files = PluginPackage();
-    files[0].Content = "InstallType=0\r\n[FILES]\r\nFILE_3.PKG=$INCLUDES_USER$\\MyPlugin.inc\r\n"
-                       "FILE_4.PKG=$PLUGIN_MCP$\\MyPlugin.mcpXXX\r\n";
+    files[0].Content =
+        "InstallType=0\r\n[FILES]\r\nFILE_3.PKG=$INCLUDES_USER$\\MyPlugin.inc\r\n"
+        "FILE_4.PKG=$PLUGIN_MCP$\\MyPlugin.mcpXXX\r\n";
     Start(files);
     InstallAndWait();
     EXPECT_TRUE(User().Dialogs.empty());
@@ -339,8 +340,8 @@ TEST_F(InstallerSession, PackageNameNeverLeadsTheRecordOutOfItsFolders) {
         } else {
             const headless::TDialogRecord box = OnlyDialog();
             EXPECT_EQ(box.Kind, dkPlainMessageBox);
-            EXPECT_EQ(box.Text, u"No uninstall record was left: the package's name \"" +
-                                    std::u16string(c.refusedName) + u"\" cannot be used as a file name.");
+            EXPECT_EQ(box.Text, u"No uninstall record was left: the package's name \"" + std::u16string(c.refusedName) +
+                                    u"\" cannot be used as a file name.");
             EXPECT_EQ(box.Caption, u"ERROR");
             EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.Host("dist")), {}), 1)
                 << "only Setup.exe";

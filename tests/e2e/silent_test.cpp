@@ -38,7 +38,9 @@ protected:
         stub.resize(4096, '\0');
         WriteSetupExe(package.empty() ? test::ToBytes(stub) : SetupExeBytes(package));
     }
-    bool Installed(const std::string& ide) { return std::filesystem::exists(IdePath(ide, "LibraryUser/Graphics/Example.pbp")); }
+    bool Installed(const std::string& ide) {
+        return std::filesystem::exists(IdePath(ide, "LibraryUser/Graphics/Example.pbp"));
+    }
 
     std::string log;
 };
@@ -88,12 +90,24 @@ TEST_F(SilentSetup, EachStopEndsWithItsExitCodeAndLogLine) {
         {"nothing appended", {"Kalvex"}, {}, {}, 1619, "Extract error"},
         {"no script", {"Kalvex"}, {{"FILE_1.PKG", "x"}}, {}, 1620, "FILE INI ERROR"},
         {"no files", {"Kalvex"}, {{"setup.ini", "Title=Empty\r\n[FILES]\r\n", false}}, {}, 2004, "FILE COUNT ERROR"},
-        {"named IDE missing", {"Kalvex"}, LibraryPackage(), {u"/IDE=Nimbra"}, 2002,
+        {"named IDE missing",
+         {"Kalvex"},
+         LibraryPackage(),
+         {u"/IDE=Nimbra"},
+         2002,
          "The Nimbra18 IDE asked for by /IDE= is not installed"},
-        {"package for a missing IDE", {"Kalvex"}, LibraryPackage("InstallTo=1"), {}, 2003,
+        {"package for a missing IDE",
+         {"Kalvex"},
+         LibraryPackage("InstallTo=1"),
+         {},
+         2003,
          "The IDE this package is made for is not installed"},
-        {"named IDE excluded by the package", {"Kalvex", "Nimbra"}, LibraryPackage("InstallTo=1"), {u"/IDE=Kalvex"},
-         2003, "This package is not made for the Kalvex IDE"},
+        {"named IDE excluded by the package",
+         {"Kalvex", "Nimbra"},
+         LibraryPackage("InstallTo=1"),
+         {u"/IDE=Kalvex"},
+         2003,
+         "This package is not made for the Kalvex IDE"},
         {"package file missing",
          {"Kalvex"},
          {{"setup.ini", library, false}, {"FILE_1.PKG", "a"}, {"FILE_2.PKG", "b"}},

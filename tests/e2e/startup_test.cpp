@@ -69,8 +69,8 @@ TEST_F(InstallerSession, WindowControlsInCreationOrderAfterAlignPanelsWithTheirI
         const std::string name = ToUtf8(design.name);
         EXPECT_EQ(control->Name(), design.name) << i;
         EXPECT_EQ(control->Parent()->Name(), design.parent) << name;
-        EXPECT_EQ(control->BoundsRect(), (TRect{design.left, design.top, design.left + design.width,
-                                                design.top + design.height}))
+        EXPECT_EQ(control->BoundsRect(),
+                  (TRect{design.left, design.top, design.left + design.width, design.top + design.height}))
             << name;
         EXPECT_EQ(control->Caption(), design.caption) << name;
         // The fixed window ID by which the Wine driver names the control.
@@ -249,8 +249,8 @@ TEST_F(InstallerSession, KindIconsShowInAllThreePictures) {
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.installType);
         NewApplication();
-        Start({{"setup.ini", std::string("InstallType=") + kind.installType + "\r\n[FILES]\r\nFILE_1.PKG=$IDE$\\a.txt\r\n",
-                false},
+        Start({{"setup.ini",
+                std::string("InstallType=") + kind.installType + "\r\n[FILES]\r\nFILE_1.PKG=$IDE$\\a.txt\r\n", false},
                {"FILE_1.PKG", "a"}});
         ASSERT_FALSE(Ended());
         for (TImage* image : {form->imgApp, form->ImageInstalling, form->ImageComplete})

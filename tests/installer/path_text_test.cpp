@@ -40,10 +40,18 @@ TEST(PathText, FullPathsInEveryFormWindowsTakes) {
         std::u16string path;
         bool full;
     } cases[] = {
-        {u"C:\\Kalvex\\KalvexIDE.exe", true}, {u"C:/Kalvex/KalvexIDE.exe", true}, {u"z:\\x", true},
-        {u"\\\\server\\share\\x", true},      {u"//server/share/x", true},         {u"\\Kalvex\\x.exe", true},
-        {u"/Kalvex/x.exe", true},             {u"KalvexIDE.exe", false},           {u"C:KalvexIDE.exe", false},
-        {u"..\\x.exe", false},                {u"", false},                        {u"1:\\x", false},
+        {u"C:\\Kalvex\\KalvexIDE.exe", true},
+        {u"C:/Kalvex/KalvexIDE.exe", true},
+        {u"z:\\x", true},
+        {u"\\\\server\\share\\x", true},
+        {u"//server/share/x", true},
+        {u"\\Kalvex\\x.exe", true},
+        {u"/Kalvex/x.exe", true},
+        {u"KalvexIDE.exe", false},
+        {u"C:KalvexIDE.exe", false},
+        {u"..\\x.exe", false},
+        {u"", false},
+        {u"1:\\x", false},
         {u"\\\\\\x", false},
     };
     for (const auto& c : cases)
@@ -63,9 +71,8 @@ TEST(PathText, FileNameEndsAtEveryFolderSeparator) {
     const struct {
         std::u16string path, name;
     } cases[] = {
-        {u"C:\\a\\b.txt", u"b.txt"}, {u"C:b.txt", u"b.txt"},       {u"b.txt", u"b.txt"},
-        {u"C:\\a\\", u""},           {u"rel\\x/y", u"y"},          {u"x/../../victim", u"victim"},
-        {u"", u""},
+        {u"C:\\a\\b.txt", u"b.txt"}, {u"C:b.txt", u"b.txt"},         {u"b.txt", u"b.txt"}, {u"C:\\a\\", u""},
+        {u"rel\\x/y", u"y"},         {u"x/../../victim", u"victim"}, {u"", u""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FileNameOf(c.path), c.name) << ToUtf8(c.path);
@@ -76,13 +83,13 @@ TEST(PathText, PlainFileNames) {
         std::u16string name;
         bool plain;
     } cases[] = {
-        {u"MyPlugin", true},  {u"", true},          {u"My Plugin 2.0", true}, {u"nul.x.y.z", false},
-        {u".", false},        {u"..", false},       {u"...", true},           {u"NUL", false},
-        {u"nul", false},      {u"CON.txt", false},  {u"prn ", false},         {u"AUX .ini", false},
-        {u"COM1", false},     {u"lpt9.log", false}, {u"COM10", true},         {u"CONSOLE", true},
-        {u"a<b", false},      {u"a>b", false},      {u"a:b", false},          {u"a\"b", false},
-        {u"a/b", false},      {u"a\\b", false},     {u"a|b", false},          {u"a?b", false},
-        {u"a*b", false},      {u"a\tb", false},     {u"\u00c9t\u00e9", true},
+        {u"MyPlugin", true}, {u"", true},          {u"My Plugin 2.0", true}, {u"nul.x.y.z", false},
+        {u".", false},       {u"..", false},       {u"...", true},           {u"NUL", false},
+        {u"nul", false},     {u"CON.txt", false},  {u"prn ", false},         {u"AUX .ini", false},
+        {u"COM1", false},    {u"lpt9.log", false}, {u"COM10", true},         {u"CONSOLE", true},
+        {u"a<b", false},     {u"a>b", false},      {u"a:b", false},          {u"a\"b", false},
+        {u"a/b", false},     {u"a\\b", false},     {u"a|b", false},          {u"a?b", false},
+        {u"a*b", false},     {u"a\tb", false},     {u"\u00c9t\u00e9", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsPlainFileName(c.name), c.plain) << ToUtf8(c.name);
@@ -93,7 +100,8 @@ TEST(ProgressText, ChosenFoldersShowAsDots) {
         std::u16string plugin, mcp, destination, shown;
     } cases[] = {
         {u"C:\\Kalvex\\Plugins\\", u"C:\\Kalvex\\MCP\\", u"C:\\Kalvex\\Plugins\\Tools\\x.dll", u"...\\Tools\\x.dll"},
-        {u"C:\\Kalvex\\Plugins\\", u"C:\\Kalvex\\MCP\\", u"C:\\Kalvex\\MCP\\Uninstall\\p.mcp", u"...\\Uninstall\\p.mcp"},
+        {u"C:\\Kalvex\\Plugins\\", u"C:\\Kalvex\\MCP\\", u"C:\\Kalvex\\MCP\\Uninstall\\p.mcp",
+         u"...\\Uninstall\\p.mcp"},
         {u"C:\\Kalvex\\Plugins\\", u"C:\\Kalvex\\MCP\\", u"D:\\Lib\\a.chm", u"D:\\Lib\\a.chm"},
         {u"", u"", u"C:\\Kalvex\\Plugins\\x.dll", u"C:\\Kalvex\\Plugins\\x.dll"},
         {u"C:\\Kalvex\\Plugins\\", u"", u"c:\\kalvex\\plugins\\x.dll", u"c:\\kalvex\\plugins\\x.dll"},

@@ -37,9 +37,19 @@ const std::u16string kTemp = u"T:\\Temp\\0A1B2C3D\\";
 
 TEST(SetupScript, PackageAsShippedFillsEverything) {
     const TReadResult r = Read(ListOf({
-        u"[CONFIG]", u"version=1", u"header=512", u"Title=Example Library Files Install", u"InstallTo=0",
-        u"InstallType=1", u"Overwrite=1", u"CheckForIDEs=1", u"Uninstall=1", u"UninstallDate=1", u"[FILES]",
-        u"FILE_1.PKG=$LIBRARY_USER$\\Graphics\\Example.chm", u"FILE_2.PKG=$LIBRARY_USER$\\Graphics\\Example.mcd",
+        u"[CONFIG]",
+        u"version=1",
+        u"header=512",
+        u"Title=Example Library Files Install",
+        u"InstallTo=0",
+        u"InstallType=1",
+        u"Overwrite=1",
+        u"CheckForIDEs=1",
+        u"Uninstall=1",
+        u"UninstallDate=1",
+        u"[FILES]",
+        u"FILE_1.PKG=$LIBRARY_USER$\\Graphics\\Example.chm",
+        u"FILE_2.PKG=$LIBRARY_USER$\\Graphics\\Example.mcd",
         u"FILE_3.PKG=$LIBRARY_USER$\\Graphics\\Example.pbp",
     }));
     EXPECT_EQ(r.Caption, u"Library Setup - Install");
@@ -47,8 +57,8 @@ TEST(SetupScript, PackageAsShippedFillsEverything) {
     EXPECT_EQ(InstallKind, 1);
     EXPECT_EQ(PackageId, u"");
     EXPECT_EQ(DescriptorSource, u"");
-    EXPECT_EQ(r.Sources.Lines(), (std::vector<std::u16string>{kTemp + u"FILE_1.PKG", kTemp + u"FILE_2.PKG",
-                                                                kTemp + u"FILE_3.PKG"}));
+    EXPECT_EQ(r.Sources.Lines(),
+              (std::vector<std::u16string>{kTemp + u"FILE_1.PKG", kTemp + u"FILE_2.PKG", kTemp + u"FILE_3.PKG"}));
     EXPECT_EQ(r.Kalvex[2], u"K:\\Lib\\Graphics\\Example.pbp");
     EXPECT_EQ(r.Nimbra[0], u"N:\\Lib\\Graphics\\Example.chm");
     EXPECT_EQ(r.Nimbra.Count(), 3);
@@ -152,15 +162,16 @@ TEST(SetupScript, FileLineTest) {
 }
 
 TEST(SetupScript, FileLinesCountOnlyInsideTheFileSection) {
-    const TReadResult r = Read(ListOf({u"FILE_1.PKG=$PLUGIN$\\before.dll", u"  [FILES] trailing",
-                                      u"FILE_2.PKG=$PLUGIN$\\after.dll", u"[CONFIG]", u"FILE_3.PKG=$IDE$\\still.txt"}));
+    const TReadResult r =
+        Read(ListOf({u"FILE_1.PKG=$PLUGIN$\\before.dll", u"  [FILES] trailing", u"FILE_2.PKG=$PLUGIN$\\after.dll",
+                     u"[CONFIG]", u"FILE_3.PKG=$IDE$\\still.txt"}));
     EXPECT_EQ(r.Kalvex.Lines(), (std::vector<std::u16string>{u"K:\\Plug\\after.dll", u"K:\\Ide\\still.txt"}));
     EXPECT_EQ(r.Nimbra.Lines(), (std::vector<std::u16string>{u"N:\\Plug\\after.dll", u"N:\\Ide\\still.txt"}));
 }
 
 TEST(SetupScript, DescriptorLineNamesThePackageOnly) {
-    const TReadResult r = Read(ListOf({u"[FILES]", u"FILE_1.PKG=$PLUGIN$\\MyPlugin.dll",
-                                      u"FILE_4.PKG=$PLUGIN_MCP$\\MyPlugin.mcpXXX"}));
+    const TReadResult r =
+        Read(ListOf({u"[FILES]", u"FILE_1.PKG=$PLUGIN$\\MyPlugin.dll", u"FILE_4.PKG=$PLUGIN_MCP$\\MyPlugin.mcpXXX"}));
     EXPECT_EQ(PackageId, u"MyPlugin");
     EXPECT_EQ(DescriptorSource, kTemp + u"FILE_4.PKG");
     EXPECT_EQ(r.Sources.Count(), 1);
@@ -172,8 +183,8 @@ TEST(SetupScript, DescriptorLineNamesThePackageOnly) {
     EXPECT_EQ(onlyDescriptor.CountError, u"FILE COUNT ERROR\r\n1");
 
     // Windows takes "/" as a separator too.
-    for (const std::u16string line : {u"FILE_4.PKG=$PLUGIN_MCP$\\x/../../Other.mcpXXX",
-                                      u"FILE_4.PKG=$PLUGIN_MCP$\\Tools/Other.mcpXXX"}) {
+    for (const std::u16string line :
+         {u"FILE_4.PKG=$PLUGIN_MCP$\\x/../../Other.mcpXXX", u"FILE_4.PKG=$PLUGIN_MCP$\\Tools/Other.mcpXXX"}) {
         Read(ListOf({u"[FILES]", u"FILE_1.PKG=$PLUGIN$\\MyPlugin.dll", line}));
         EXPECT_EQ(PackageId, u"Other") << ToUtf8(line);
     }
@@ -182,7 +193,7 @@ TEST(SetupScript, DescriptorLineNamesThePackageOnly) {
 TEST(SetupScript, UnknownShorthandLineNeverTakesAnotherLinesDestination) {
     TMessageBoxRecorder boxes;
     const TReadResult r = Read(ListOf({u"[FILES]", u"FILE_1.PKG=$PLUGIN$\\good.dll", u"FILE_2.PKG=$plugin$\\bad.dll",
-                                      u"FILE_3.PKG=$IDE$\\next.txt"}));
+                                       u"FILE_3.PKG=$IDE$\\next.txt"}));
     ASSERT_EQ(boxes.Boxes.size(), 1u);
     EXPECT_EQ(boxes.Boxes[0].Text, u"Unknown shorthand please report");
     EXPECT_EQ(r.Sources.Count(), 3);

@@ -23,8 +23,11 @@ TEST(SetupSwitches, EachSwitchInEitherFormAndAnyCase) {
         {{u"-silent"}, true, TIdeSwitch::isNone, u"", false},
         {{u"/s", u"/ide=KALVEX"}, true, TIdeSwitch::isKalvex, u"", false},
         {{u"-IDE=nimbra"}, false, TIdeSwitch::isNimbra, u"", false},
-        {{u"/Log=C:\\Logs and more\\setup=1.log", u"/SILENT"}, true, TIdeSwitch::isNone,
-         u"C:\\Logs and more\\setup=1.log", false},
+        {{u"/Log=C:\\Logs and more\\setup=1.log", u"/SILENT"},
+         true,
+         TIdeSwitch::isNone,
+         u"C:\\Logs and more\\setup=1.log",
+         false},
         {{u"/?"}, false, TIdeSwitch::isNone, u"", true},
     };
     for (const Case& c : cases) {

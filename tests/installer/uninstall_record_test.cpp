@@ -15,13 +15,12 @@ using orvik::test::ReadWholeFile;
 using orvik::test::TScratchFolder;
 
 TEST(UninstallRecord, LinesInOrderNumberedFromZero) {
-    const TStringList record =
-        BuildUninstallRecord(u"Example", u"MyPlugin", u"C:\\Kalvex\\Plugins\\",
-                             ListOf({u"C:\\a.dll", u"C:\\b\\c.chm", u"D:\\d.txt"}));
-    EXPECT_EQ(record.Lines(), (std::vector<std::u16string>{
-                                  u"[CONFIG]", u"Title=Example", u"ID=MyPlugin", u"Admin=1", u"Date=",
-                                  u"Setup=C:\\Kalvex\\Plugins\\Uninstall\\setup.exe", u"[FILES]",
-                                  u"FILES_0=C:\\a.dll", u"FILES_1=C:\\b\\c.chm", u"FILES_2=D:\\d.txt"}));
+    const TStringList record = BuildUninstallRecord(u"Example", u"MyPlugin", u"C:\\Kalvex\\Plugins\\",
+                                                    ListOf({u"C:\\a.dll", u"C:\\b\\c.chm", u"D:\\d.txt"}));
+    EXPECT_EQ(record.Lines(),
+              (std::vector<std::u16string>{u"[CONFIG]", u"Title=Example", u"ID=MyPlugin", u"Admin=1", u"Date=",
+                                           u"Setup=C:\\Kalvex\\Plugins\\Uninstall\\setup.exe", u"[FILES]",
+                                           u"FILES_0=C:\\a.dll", u"FILES_1=C:\\b\\c.chm", u"FILES_2=D:\\d.txt"}));
 }
 
 class UninstallRecordFile : public ::testing::Test {

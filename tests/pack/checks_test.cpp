@@ -22,9 +22,7 @@ constexpr uint32_t kFixedTime = 0x58210000;  // 2024-01-01 00:00:00
 
 class PackChecks : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir.Write(u"OrvikSetup.exe", test::MinimalPeImage());
-    }
+    void SetUp() override { dir.Write(u"OrvikSetup.exe", test::MinimalPeImage()); }
 
     TPackOptions Options(const std::u16string& input) const {
         return {input, dir / u"OrvikSetup.exe", dir / u"Setup.exe", false, kFixedTime};
@@ -72,12 +70,18 @@ TEST_F(PackChecks, RefusesScriptsTheInstallerWouldMisread) {
         std::vector<std::u16string> files;
         const char* expected;
     } cases[] = {
-        {"short key", {"FILE_1.PKG=$PLUGIN$\\a.dll", "ABC.PKG=$PLUGIN$\\x.dll"}, {u"FILE_1.PKG", u"ABC.PKG"},
+        {"short key",
+         {"FILE_1.PKG=$PLUGIN$\\a.dll", "ABC.PKG=$PLUGIN$\\x.dll"},
+         {u"FILE_1.PKG", u"ABC.PKG"},
          "line 7 \"ABC.PKG=$PLUGIN$\\x.dll\": the key is shorter than 10 characters"},
-        {"config key after [FILES]", {"FILE_1.PKG=$PLUGIN$\\a.dll", "version=1"}, {u"FILE_1.PKG"},
+        {"config key after [FILES]",
+         {"FILE_1.PKG=$PLUGIN$\\a.dll", "version=1"},
+         {u"FILE_1.PKG"},
          "\"version=1\": the key is shorter than 10 characters"},
         {"unknown shorthand", {"FILE_1.PKG=$plugin$\\x.dll"}, {u"FILE_1.PKG"}, "Unknown shorthand please report"},
-        {"unknown shorthand with blanks", {"FILE_1.PKG=  $PLUGINS$\\x.dll"}, {u"FILE_1.PKG"},
+        {"unknown shorthand with blanks",
+         {"FILE_1.PKG=  $PLUGINS$\\x.dll"},
+         {u"FILE_1.PKG"},
          "Unknown shorthand please report"},
         {"no package file", {"FILE_1.PKG=$PLUGIN_MCP$\\Tool.mcpXXX"}, {u"FILE_1.PKG"}, "FILE COUNT ERROR"},
         {"empty file section", {}, {}, "FILE COUNT ERROR"},
@@ -85,25 +89,44 @@ TEST_F(PackChecks, RefusesScriptsTheInstallerWouldMisread) {
          {"FILE_1.PKG=$PLUGIN$\\a.dll", "FILE_2.PKG=$PLUGIN_MCP$\\A.mcpXXX", "FILE_3.PKG=$PLUGIN_MCP$\\B.mcpXXX"},
          {u"FILE_1.PKG", u"FILE_2.PKG", u"FILE_3.PKG"},
          "line 7 \"FILE_2.PKG=$PLUGIN_MCP$\\A.mcpXXX\": a later descriptor line replaces this one"},
-        {"descriptor without a name", {"FILE_1.PKG=$PLUGIN$\\a.dll", "FILE_2.PKG=$PLUGIN_MCP$\\.mcpXXX"},
-         {u"FILE_1.PKG", u"FILE_2.PKG"}, "the descriptor's destination gives the package no name"},
-        {"descriptor named \"..\"", {"FILE_1.PKG=$PLUGIN$\\a.dll", "FILE_2.PKG=$PLUGIN_MCP$\\x/...mcpXXX"},
-         {u"FILE_1.PKG", u"FILE_2.PKG"}, "names the package \"..\", which cannot be a file name"},
-        {"descriptor named as a device", {"FILE_1.PKG=$PLUGIN$\\a.dll", "FILE_2.PKG=$PLUGIN_MCP$\\Nul.mcpXXX"},
-         {u"FILE_1.PKG", u"FILE_2.PKG"}, "names the package \"Nul\", which cannot be a file name"},
-        {"missing file", {"FILE_1.PKG=$PLUGIN$\\a.dll", "FILE_2.PKG=$PLUGIN$\\b.dll"}, {u"FILE_1.PKG"},
+        {"descriptor without a name",
+         {"FILE_1.PKG=$PLUGIN$\\a.dll", "FILE_2.PKG=$PLUGIN_MCP$\\.mcpXXX"},
+         {u"FILE_1.PKG", u"FILE_2.PKG"},
+         "the descriptor's destination gives the package no name"},
+        {"descriptor named \"..\"",
+         {"FILE_1.PKG=$PLUGIN$\\a.dll", "FILE_2.PKG=$PLUGIN_MCP$\\x/...mcpXXX"},
+         {u"FILE_1.PKG", u"FILE_2.PKG"},
+         "names the package \"..\", which cannot be a file name"},
+        {"descriptor named as a device",
+         {"FILE_1.PKG=$PLUGIN$\\a.dll", "FILE_2.PKG=$PLUGIN_MCP$\\Nul.mcpXXX"},
+         {u"FILE_1.PKG", u"FILE_2.PKG"},
+         "names the package \"Nul\", which cannot be a file name"},
+        {"missing file",
+         {"FILE_1.PKG=$PLUGIN$\\a.dll", "FILE_2.PKG=$PLUGIN$\\b.dll"},
+         {u"FILE_1.PKG"},
          "FILE_2.PKG cannot be read"},
         // The installer takes this for a file line with the key UninstallDate.
-        {"long config key after [FILES]", {"FILE_1.PKG=$PLUGIN$\\a.dll", "UninstallDate=1"}, {u"FILE_1.PKG"},
+        {"long config key after [FILES]",
+         {"FILE_1.PKG=$PLUGIN$\\a.dll", "UninstallDate=1"},
+         {u"FILE_1.PKG"},
          "UninstallDate cannot be read"},
-        {"duplicate key", {"FILE_1.PKG=$PLUGIN$\\a.dll", "FILE_1.PKG=$PLUGIN$\\b.dll"}, {u"FILE_1.PKG"},
+        {"duplicate key",
+         {"FILE_1.PKG=$PLUGIN$\\a.dll", "FILE_1.PKG=$PLUGIN$\\b.dll"},
+         {u"FILE_1.PKG"},
          "\"FILE_1.PKG\" twice"},
-        {"key differing in case", {"FILE_1.PKG=$PLUGIN$\\a.dll", "file_1.pkg=$PLUGIN$\\b.dll"},
-         {u"FILE_1.PKG", u"file_1.pkg"}, "\"file_1.pkg\" twice"},
+        {"key differing in case",
+         {"FILE_1.PKG=$PLUGIN$\\a.dll", "file_1.pkg=$PLUGIN$\\b.dll"},
+         {u"FILE_1.PKG", u"file_1.pkg"},
+         "\"file_1.pkg\" twice"},
         // Windows drops the final dot, so this would be the script itself.
-        {"key naming the script", {"FILE_1.PKG=$PLUGIN$\\a.dll", "SETUP.INI.=$PLUGIN$\\b.dll"}, {u"FILE_1.PKG"},
+        {"key naming the script",
+         {"FILE_1.PKG=$PLUGIN$\\a.dll", "SETUP.INI.=$PLUGIN$\\b.dll"},
+         {u"FILE_1.PKG"},
          "\"SETUP.INI.\" is not a plain file name"},
-        {"key with a blank", {"FILE 1.PKG=$PLUGIN$\\a.dll"}, {u"FILE 1.PKG"}, "\"FILE 1.PKG\" is not a plain file name"},
+        {"key with a blank",
+         {"FILE 1.PKG=$PLUGIN$\\a.dll"},
+         {u"FILE 1.PKG"},
+         "\"FILE 1.PKG\" is not a plain file name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

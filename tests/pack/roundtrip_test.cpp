@@ -46,7 +46,8 @@ std::vector<ExtractedEntry> ExtractAll(const std::u16string& setup, const TScrat
         TAbZipItem* item = archive.ZipItemAt(i);
         std::u16string output = into / (u"out" + IntToStr(i));
         ExtractEntryToFile(archive, item, output);
-        entries.push_back({item->RawFileName(), test::ReadWholeFile(output), uint32_t(item->GetDosDate()) << 16 | item->GetDosTime()});
+        entries.push_back({item->RawFileName(), test::ReadWholeFile(output),
+                           uint32_t(item->GetDosDate()) << 16 | item->GetDosTime()});
     }
     return entries;
 }
@@ -162,8 +163,13 @@ std::string HostPath(const std::u16string& path) {
 
 TEST_F(RoundTrip, TheProgramReportsEntriesAndExitsWithItsStatus) {
     std::ostringstream out, err;
-    std::vector<std::string> args{"--stub", HostPath(dir / u"OrvikSetup.exe"), "-o", HostPath(dir / u"Setup.exe"),
-                                  "--time", "2024-01-01T00:00:00", HostPath(ExamplesFolder() + u"library")};
+    std::vector<std::string> args{"--stub",
+                                  HostPath(dir / u"OrvikSetup.exe"),
+                                  "-o",
+                                  HostPath(dir / u"Setup.exe"),
+                                  "--time",
+                                  "2024-01-01T00:00:00",
+                                  HostPath(ExamplesFolder() + u"library")};
     EXPECT_EQ(PackMain(args, out, err), 0) << err.str();
     for (const char* expected : {"setup.ini", "FILE_3.PKG", "4 entries read back", "every CRC-32 matches"})
         EXPECT_NE(out.str().find(expected), std::string::npos) << out.str();
@@ -189,10 +195,11 @@ TEST_F(RoundTrip, PathsOutsideTheAnsiCodePageArriveWhole) {
     const std::u16string package = dir / u"Paket \u03A9\u2713";
     ASSERT_TRUE(CreateDir(package));
     for (const char16_t* name : {u"setup.ini", u"FILE_1.PKG", u"FILE_2.PKG", u"FILE_3.PKG"})
-        dir.Write(u"Paket \u03A9\u2713\\" + std::u16string(name), test::ReadWholeFile(ExamplesFolder() + u"library\\" + name));
+        dir.Write(u"Paket \u03A9\u2713\\" + std::u16string(name),
+                  test::ReadWholeFile(ExamplesFolder() + u"library\\" + name));
     std::ostringstream out, err;
-    std::vector<std::string> args{"--stub", HostPath(dir / u"OrvikSetup.exe"), "-o", HostPath(dir / u"Setup \u03A9.exe"),
-                                  HostPath(package)};
+    std::vector<std::string> args{"--stub", HostPath(dir / u"OrvikSetup.exe"), "-o",
+                                  HostPath(dir / u"Setup \u03A9.exe"), HostPath(package)};
     ASSERT_EQ(PackMain(args, out, err), 0) << err.str();
     EXPECT_TRUE(FileExists(dir / u"Setup \u03A9.exe"));
 }

@@ -96,11 +96,11 @@ protected:
             GTEST_SKIP() << "osslsigncode, openssl and unzip are needed (Debian packages of the same names)";
         const std::string pass = std::string("pass:") + kPassword;
         ASSERT_EQ(Execute({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-days", "2", "-subj", "/CN=Orvik Test",
-                       "-keyout", Host(u"key.pem"), "-out", Host(u"cert.pem"), "-passout", pass})
+                           "-keyout", Host(u"key.pem"), "-out", Host(u"cert.pem"), "-passout", pass})
                       .exitCode,
                   0);
-        ASSERT_EQ(Execute({"openssl", "pkcs12", "-export", "-in", Host(u"cert.pem"), "-inkey", Host(u"key.pem"), "-passin",
-                       pass, "-passout", pass, "-out", Host(u"cert.p12")})
+        ASSERT_EQ(Execute({"openssl", "pkcs12", "-export", "-in", Host(u"cert.pem"), "-inkey", Host(u"key.pem"),
+                           "-passin", pass, "-passout", pass, "-out", Host(u"cert.p12")})
                       .exitCode,
                   0);
         dir.Write(u"password.txt", std::string(kPassword) + "\n");
@@ -145,10 +145,10 @@ TEST_F(SignedPackages, APkcs12FileWithThePasswordInAVariableSignsTheWholePackage
 
 TEST_F(SignedPackages, ACertificateAndKeyWithThePasswordInAFileSignFromTheCommandLine) {
     std::ostringstream out, err;
-    const int status = PackMain({"--stub", Host(u"OrvikSetup.exe"), "-o", Host(u"Setup.exe"), "--sign-cert",
-                                 Host(u"cert.pem"), "--sign-key", Host(u"key.pem"), "--sign-password-file",
-                                 Host(u"password.txt"), ToHostPath(LibraryExample())},
-                                out, err);
+    const int status = PackMain(
+        {"--stub", Host(u"OrvikSetup.exe"), "-o", Host(u"Setup.exe"), "--sign-cert", Host(u"cert.pem"), "--sign-key",
+         Host(u"key.pem"), "--sign-password-file", Host(u"password.txt"), ToHostPath(LibraryExample())},
+        out, err);
     ASSERT_EQ(status, 0) << err.str();
     ExpectAcceptedEverywhere();
 }
@@ -169,8 +169,8 @@ TEST_F(SignedPackages, AFailedSigningLeavesNoOutput) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetEnvironment(kPasswordVariable, c.password);
-        TPackOptions options =
-            Options({.pkcs12 = dir / u"cert.p12", .passwordVariable = kPasswordVariable, .timestampUrl = c.timestampUrl});
+        TPackOptions options = Options(
+            {.pkcs12 = dir / u"cert.p12", .passwordVariable = kPasswordVariable, .timestampUrl = c.timestampUrl});
         options.output = dir / u"Previous.exe";
         options.force = true;
         try {
@@ -180,8 +180,9 @@ TEST_F(SignedPackages, AFailedSigningLeavesNoOutput) {
             EXPECT_NE(e.Message().find(u"Signing failed"), std::u16string::npos) << ToUtf8(e.Message());
         }
         EXPECT_EQ(ReadAll(dir / u"Previous.exe"), "the previous package");
-        EXPECT_EQ(OtherFiles(dir, {"OrvikSetup.exe", "Previous.exe", "cert.p12", "cert.pem", "key.pem", "password.txt"}),
-                  std::vector<std::string>{});
+        EXPECT_EQ(
+            OtherFiles(dir, {"OrvikSetup.exe", "Previous.exe", "cert.p12", "cert.pem", "key.pem", "password.txt"}),
+            std::vector<std::string>{});
     }
 }
 

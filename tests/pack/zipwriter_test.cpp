@@ -1,9 +1,9 @@
 // The ZIP writer: records and offsets as a reader behind a stub needs them,
 // data that zlib's own inflate gives back, and the format's 32-bit limits.
+#include "zipwrite/ZipWriter.h"
 #include "platform/Stream.h"
 #include "zipwrite/DosDateTime.h"
 #include "zipwrite/ZipWriteError.h"
-#include "zipwrite/ZipWriter.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -87,7 +87,9 @@ std::vector<ParsedEntry> ParseArchive(const std::vector<uint8_t>& file) {
     return entries;
 }
 
-uint32_t Crc(const std::string& s) { return uint32_t(crc32(0, reinterpret_cast<const Bytef*>(s.data()), uInt(s.size()))); }
+uint32_t Crc(const std::string& s) {
+    return uint32_t(crc32(0, reinterpret_cast<const Bytef*>(s.data()), uInt(s.size())));
+}
 
 TEST(ZipWriter, WritesAnArchiveWhoseOffsetsCountFromTheStartOfTheWholeStream) {
     const std::string stub(1000, 'S');
@@ -200,8 +202,8 @@ TEST(DosDateTime, ParsesTheIsoLayoutOnly) {
     ASSERT_TRUE(t);
     EXPECT_EQ(EncodeDosDateTime(*t), EncodeDosDateTime({2024, 5, 6, 7, 8, 9}));
     EXPECT_TRUE(ParseCalendarTime("2024-05-06 07:08:09"));
-    for (const char* bad : {"2024-5-6T07:08:09", "2024-05-06", "2024-05-06T07:08:0x", "2024/05/06T07:08:09",
-                            "2024-05-06T07:08:09Z"})
+    for (const char* bad :
+         {"2024-5-6T07:08:09", "2024-05-06", "2024-05-06T07:08:0x", "2024/05/06T07:08:09", "2024-05-06T07:08:09Z"})
         EXPECT_FALSE(ParseCalendarTime(bad)) << bad;
 }
 

@@ -57,10 +57,9 @@ TEST(CodePage, OemIsCodePage437) {
     const struct {
         int byte;
         char16_t expected;
-    } samples[] = {{0x80, u'\u00C7'}, {0x81, u'\u00FC'}, {0x8E, u'\u00C4'}, {0x9B, u'\u00A2'},
-                   {0x9E, u'\u20A7'}, {0xA8, u'\u00BF'}, {0xB0, u'\u2591'}, {0xC5, u'\u253C'},
-                   {0xDB, u'\u2588'}, {0xE1, u'\u00DF'}, {0xE3, u'\u03C0'}, {0xF8, u'\u00B0'},
-                   {0xFE, u'\u25A0'}, {0xFF, u'\u00A0'}};
+    } samples[] = {{0x80, u'\u00C7'}, {0x81, u'\u00FC'}, {0x8E, u'\u00C4'}, {0x9B, u'\u00A2'}, {0x9E, u'\u20A7'},
+                   {0xA8, u'\u00BF'}, {0xB0, u'\u2591'}, {0xC5, u'\u253C'}, {0xDB, u'\u2588'}, {0xE1, u'\u00DF'},
+                   {0xE3, u'\u03C0'}, {0xF8, u'\u00B0'}, {0xFE, u'\u25A0'}, {0xFF, u'\u00A0'}};
     for (const auto& s : samples)
         EXPECT_EQ(high[static_cast<size_t>(s.byte - 0x80)], s.expected) << std::hex << s.byte;
     EXPECT_EQ(OemToUnicode("DIR\\FILE.TXT"), u"DIR\\FILE.TXT");

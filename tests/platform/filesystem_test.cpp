@@ -23,8 +23,8 @@ bool IsTempName(const std::u16string& name, const std::u16string& prefix) {
 
 constexpr uint32_t DosDateTime(int year, int month, int day, int hour, int minute, int second) {
     return static_cast<uint32_t>(year - 1980) << 25 | static_cast<uint32_t>(month) << 21 |
-           static_cast<uint32_t>(day) << 16 | static_cast<uint32_t>(hour) << 11 |
-           static_cast<uint32_t>(minute) << 5 | static_cast<uint32_t>(second / 2);
+           static_cast<uint32_t>(day) << 16 | static_cast<uint32_t>(hour) << 11 | static_cast<uint32_t>(minute) << 5 |
+           static_cast<uint32_t>(second / 2);
 }
 
 }  // namespace

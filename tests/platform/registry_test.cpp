@@ -25,7 +25,8 @@ class TestRegistry {
 public:
     TestRegistry() {
         RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\OrvikPlatformTest");
-        RegCreateKeyExW(HKEY_CURRENT_USER, reinterpret_cast<const wchar_t*>(kKey.c_str()), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_, nullptr);
+        RegCreateKeyExW(HKEY_CURRENT_USER, reinterpret_cast<const wchar_t*>(kKey.c_str()), 0, nullptr, 0,
+                        KEY_ALL_ACCESS, nullptr, &key_, nullptr);
         Set(u"Compiler", REG_SZ, u"C:\\Kalvex\\bin");
         Set(u"Library", REG_EXPAND_SZ, u"%USERPROFILE%\\lib");
         Set(u"Cut", REG_SZ, std::u16string(u"before\0after", 12));
@@ -41,7 +42,8 @@ public:
 
 private:
     void Set(const char16_t* name, DWORD type, const std::u16string& text) {
-        RegSetValueExW(key_, reinterpret_cast<const wchar_t*>(name), 0, type, reinterpret_cast<const BYTE*>(text.c_str()),
+        RegSetValueExW(key_, reinterpret_cast<const wchar_t*>(name), 0, type,
+                       reinterpret_cast<const BYTE*>(text.c_str()),
                        static_cast<DWORD>((text.size() + 1) * sizeof(char16_t)));
     }
     HKEY key_ = nullptr;
@@ -73,18 +75,19 @@ private:
 class TestRegistry : public RegistryFile {
 public:
     TestRegistry()
-        : RegistryFile("\xFF\xFE" + Utf16Le(u"Windows Registry Editor Version 5.00\r\n\r\n"
-                                            u"[HKEY_LOCAL_MACHINE\\Software\\OrvikPlatformTest\\Install]\r\n"
-                                            u"\"Count\"=\"machine, not user\"\r\n\r\n"
-                                            u"[HKEY_CURRENT_USER\\Software\\OrvikPlatformTest\\Install]\r\n"
-                                            u"\"Compiler\"=\"C:\\\\Kalvex\\\\bin\"\r\n"
-                                            u"\"Library\"=hex(2):25,00,55,00,53,00,45,00,52,00,50,00,52,00,4f,00,46,00,49,\\\r\n"
-                                            u"  00,4c,00,45,00,25,00,5c,00,6c,00,69,00,62,00,00,00\r\n"
-                                            u"\"Cut\"=hex(1):62,00,65,00,66,00,6f,00,72,00,65,00,00,00,61,00,66,00,74,00,\\\r\n"
-                                            u"  65,00,72,00,00,00\r\n"
-                                            u"\"Empty\"=\"\"\r\n"
-                                            u"\"Count\"=dword:00000001\r\n"
-                                            u"\"Blob\"=hex:\r\n\r\n")) {}
+        : RegistryFile("\xFF\xFE" +
+                       Utf16Le(u"Windows Registry Editor Version 5.00\r\n\r\n"
+                               u"[HKEY_LOCAL_MACHINE\\Software\\OrvikPlatformTest\\Install]\r\n"
+                               u"\"Count\"=\"machine, not user\"\r\n\r\n"
+                               u"[HKEY_CURRENT_USER\\Software\\OrvikPlatformTest\\Install]\r\n"
+                               u"\"Compiler\"=\"C:\\\\Kalvex\\\\bin\"\r\n"
+                               u"\"Library\"=hex(2):25,00,55,00,53,00,45,00,52,00,50,00,52,00,4f,00,46,00,49,\\\r\n"
+                               u"  00,4c,00,45,00,25,00,5c,00,6c,00,69,00,62,00,00,00\r\n"
+                               u"\"Cut\"=hex(1):62,00,65,00,66,00,6f,00,72,00,65,00,00,00,61,00,66,00,74,00,\\\r\n"
+                               u"  65,00,72,00,00,00\r\n"
+                               u"\"Empty\"=\"\"\r\n"
+                               u"\"Count\"=dword:00000001\r\n"
+                               u"\"Blob\"=hex:\r\n\r\n")) {}
 };
 #endif
 
@@ -118,11 +121,12 @@ TEST(Registry, OtherValueTypesRaiseTheInvalidDataTypeError) {
 
 #ifndef _WIN32
 TEST(RegistryFile, Regedit4KeepsHexTextInTheAnsiPage) {
-    RegistryFile file("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\A]\r\n"
-                      "\"Quoted\"=\"say \\\"hi\\\" \\\\ bye\"\r\n"
-                      "\"Expand\"=hex(2):25,54,45,4d,50,25,e9,00\r\n"
-                      "@=\"default\"\r\n"
-                      "\"Bytes\"=hex:01,02\r\n");
+    RegistryFile file(
+        "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\A]\r\n"
+        "\"Quoted\"=\"say \\\"hi\\\" \\\\ bye\"\r\n"
+        "\"Expand\"=hex(2):25,54,45,4d,50,25,e9,00\r\n"
+        "@=\"default\"\r\n"
+        "\"Bytes\"=hex:01,02\r\n");
     EXPECT_EQ(ReadCurrentUserString(u"Software\\A", u"Quoted"), u"say \"hi\" \\ bye");
     EXPECT_EQ(ReadCurrentUserString(u"Software\\A", u"Expand"), u"%TEMP%\u00E9");
     EXPECT_EQ(ReadCurrentUserString(u"software\\a\\", u""), u"default");
@@ -130,16 +134,17 @@ TEST(RegistryFile, Regedit4KeepsHexTextInTheAnsiPage) {
 }
 
 TEST(RegistryFile, WineUserRegistry) {
-    RegistryFile file("WINE REGISTRY Version 2\n"
-                      ";; All keys relative to \\\\User\\\\S-1-5-21-0-0-0-1000\n\n"
-                      "#arch=win64\n\n"
-                      "[Software\\\\Feldane\\\\KalvexIDE\\\\Install] 1700000000\n"
-                      "#time=1da1234567890ab\n"
-                      "\"IDE\"=\"C:\\\\Kalvex\\\\IDE\"\n"
-                      "\"LibraryUser\"=str(2):\"%USERPROFILE%\\\\Kalvex\"\n"
-                      "\"Plugin\"=\"D:\\\\Caf\\x00e9\\\\Plug\"\n"
-                      "\"Version\"=dword:00000012\n"
-                      "\"Multi\"=str(7):\"a\\0b\\0\"\n");
+    RegistryFile file(
+        "WINE REGISTRY Version 2\n"
+        ";; All keys relative to \\\\User\\\\S-1-5-21-0-0-0-1000\n\n"
+        "#arch=win64\n\n"
+        "[Software\\\\Feldane\\\\KalvexIDE\\\\Install] 1700000000\n"
+        "#time=1da1234567890ab\n"
+        "\"IDE\"=\"C:\\\\Kalvex\\\\IDE\"\n"
+        "\"LibraryUser\"=str(2):\"%USERPROFILE%\\\\Kalvex\"\n"
+        "\"Plugin\"=\"D:\\\\Caf\\x00e9\\\\Plug\"\n"
+        "\"Version\"=dword:00000012\n"
+        "\"Multi\"=str(7):\"a\\0b\\0\"\n");
     const std::u16string key = u"Software\\Feldane\\KalvexIDE\\Install";
     EXPECT_EQ(ReadCurrentUserString(key, u"IDE"), u"C:\\Kalvex\\IDE");
     EXPECT_EQ(ReadCurrentUserString(key, u"LibraryUser"), u"%USERPROFILE%\\Kalvex");

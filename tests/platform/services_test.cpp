@@ -22,11 +22,11 @@ using namespace orvik;
 
 TEST(MessageBox, TheHandlerSeesAndAnswersEveryBox) {
     std::vector<std::u16string> seen;
-    TMessageBoxHandler previous = SetMessageBoxHandler([&](const std::u16string& text, const std::u16string& caption,
-                                                           uint32_t flags) {
-        seen.push_back(caption + u": " + text + u" " + IntToStr(flags));
-        return kIdCancel;
-    });
+    TMessageBoxHandler previous =
+        SetMessageBoxHandler([&](const std::u16string& text, const std::u16string& caption, uint32_t flags) {
+            seen.push_back(caption + u": " + text + u" " + IntToStr(flags));
+            return kIdCancel;
+        });
     EXPECT_EQ(ShowMessageBox(u"Insert floppy", u"Disk", kMbOkCancel | kMbTaskModal), kIdCancel);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0], u"Disk: Insert floppy 8193");
@@ -40,7 +40,8 @@ TEST(Random, DrawsFollowTheLinearCongruentialGenerator) {
         EXPECT_EQ(random.Next(1000), draw);
     EXPECT_EQ(random.Seed(), 870078620u);
     random.SetSeed(0xFFFFFFFF);
-    EXPECT_EQ(random.Next(0xFFFFFFFF), static_cast<uint32_t>((uint64_t{0xFFFFFFFF * 134775813u + 1u} * 0xFFFFFFFFull) >> 32));
+    EXPECT_EQ(random.Next(0xFFFFFFFF),
+              static_cast<uint32_t>((uint64_t{0xFFFFFFFF * 134775813u + 1u} * 0xFFFFFFFFull) >> 32));
 }
 
 TEST(Random, RandomizeSeedsFromTheClock) {

@@ -1,5 +1,5 @@
-#include "platform/Exceptions.h"
 #include "platform/Stream.h"
+#include "platform/Exceptions.h"
 
 #include <gtest/gtest.h>
 

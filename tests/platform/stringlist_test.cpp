@@ -25,9 +25,15 @@ using Lines = std::vector<std::u16string>;
 }  // namespace
 
 TEST(StringList, ByteOrderMarksChooseTheEncoding) {
-    EXPECT_EQ(Load(std::string("\xFF\xFE" "a\0\xE9\0\r\0\n\0" "b\0", 12)), (Lines{u"a\u00E9", u"b"}));
+    EXPECT_EQ(Load(std::string("\xFF\xFE"
+                               "a\0\xE9\0\r\0\n\0"
+                               "b\0",
+                               12)),
+              (Lines{u"a\u00E9", u"b"}));
     EXPECT_EQ(Load(std::string("\xFE\xFF\0a\x20\xAC\0\n", 8)), (Lines{u"a\u20AC"}));
-    EXPECT_EQ(Load("\xEF\xBB\xBF" "\xC3\xA9t\xC3\xA9\r\n"), (Lines{u"\u00E9t\u00E9"}));
+    EXPECT_EQ(Load("\xEF\xBB\xBF"
+                   "\xC3\xA9t\xC3\xA9\r\n"),
+              (Lines{u"\u00E9t\u00E9"}));
     // Without a mark the bytes are ANSI, even when they would be valid UTF-8.
     EXPECT_EQ(Load("\xC3\xA9"), (Lines{u"\u00C3\u00A9"}));
     // "FF FE" is checked before anything else.

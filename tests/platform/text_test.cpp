@@ -1,5 +1,5 @@
-#include "platform/Exceptions.h"
 #include "platform/Text.h"
+#include "platform/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -35,10 +35,10 @@ TEST(Text, MalformedUtf8BecomesReplacementCharacters) {
         const char* bytes;
         std::u16string text;
     } cases[] = {
-        {"a\x80z", u"a\uFFFDz"},            // stray continuation
-        {"\xC3", u"\uFFFD"},                // truncated
-        {"\xC0\xAF", u"\uFFFD\uFFFD"},      // overlong '/'
-        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // encoded surrogate
+        {"a\x80z", u"a\uFFFDz"},                            // stray continuation
+        {"\xC3", u"\uFFFD"},                                // truncated
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},                      // overlong '/'
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},            // encoded surrogate
         {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // beyond U+10FFFF
     };
     for (const auto& c : cases)

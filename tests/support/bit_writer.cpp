@@ -21,8 +21,6 @@ TBitWriter& TBitWriter::Code(uint32_t code, int n) {
     return *this;
 }
 
-std::string TBitWriter::Bytes() const {
-    return bytes_;
-}
+std::string TBitWriter::Bytes() const { return bytes_; }
 
 }  // namespace orvik::test

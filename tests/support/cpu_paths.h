@@ -24,8 +24,7 @@ private:
 
 }  // namespace orvik::test
 
-#define ORVIK_ON_BOTH_CPU_PATHS(Fixture)                                           \
-    INSTANTIATE_TEST_SUITE_P(CpuPaths, Fixture, ::testing::Values(false, true),    \
-                             [](const ::testing::TestParamInfo<bool>& info) {       \
-                                 return info.param ? "Generic" : "Fast";            \
-                             })
+#define ORVIK_ON_BOTH_CPU_PATHS(Fixture)                   \
+    INSTANTIATE_TEST_SUITE_P(                              \
+        CpuPaths, Fixture, ::testing::Values(false, true), \
+        [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Generic" : "Fast"; })

@@ -7,9 +7,7 @@
 
 namespace orvik::test {
 
-TDeflateWriter& TDeflateWriter::Header(bool final, int type) {
-    return Bits(final ? 1 : 0, 1).Bits(type, 2);
-}
+TDeflateWriter& TDeflateWriter::Header(bool final, int type) { return Bits(final ? 1 : 0, 1).Bits(type, 2); }
 
 TDeflateWriter& TDeflateWriter::Stored(bool final, const std::string& data) {
     Header(final, 0);

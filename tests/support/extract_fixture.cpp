@@ -13,8 +13,8 @@ test::EntrySpec DeflatedEntry(const std::string& name, const std::string& conten
     entry.name = name;
     entry.method = 8;
     const auto length = static_cast<uint16_t>(content.size());
-    std::string block = {'\x01', static_cast<char>(length), static_cast<char>(length >> 8),
-                         static_cast<char>(~length), static_cast<char>(~length >> 8)};
+    std::string block = {'\x01', static_cast<char>(length), static_cast<char>(length >> 8), static_cast<char>(~length),
+                         static_cast<char>(~length >> 8)};
     entry.data = test::ToBytes(block + content);
     return WithContent(entry, content);
 }
@@ -41,8 +41,7 @@ constexpr const char* kTempVariable = "TMP";
 constexpr const char* kTempVariable = "TMPDIR";
 #endif
 
-TExtractFixture::TExtractFixture()
-    : tempFolder_(kTempVariable, (scratch_.Host() / "tmp").string()) {
+TExtractFixture::TExtractFixture() : tempFolder_(kTempVariable, (scratch_.Host() / "tmp").string()) {
     std::filesystem::create_directory(scratch_.Host() / "tmp");
 }
 
@@ -55,9 +54,7 @@ TAbZipArchive& TExtractFixture::Open(const test::ZipBuilder& builder) {
     return *archive_;
 }
 
-std::string TExtractFixture::ReadOutput(const std::string& name) const {
-    return ReadWholeFile(Output(name));
-}
+std::string TExtractFixture::ReadOutput(const std::string& name) const { return ReadWholeFile(Output(name)); }
 
 int TExtractFixture::TemporaryFileCount() const {
     int count = 0;

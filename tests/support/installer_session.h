@@ -103,8 +103,8 @@ protected:
             entry.crc = test::Crc32Of(file.Content);
             entry.uncompressedSize = static_cast<uint32_t>(file.Content.size());
             entry.method = file.Deflated ? 8 : 0;
-            entry.data = test::ToBytes(file.Deflated ? test::TDeflateWriter().Stored(true, file.Content).Bytes()
-                                                        : file.Content);
+            entry.data =
+                test::ToBytes(file.Deflated ? test::TDeflateWriter().Stored(true, file.Content).Bytes() : file.Content);
             entry.externalAttributes = faArchive;
             zip.Add(entry);
         }

@@ -37,9 +37,7 @@ struct TInteropArchive {
 };
 
 // Test names show the archive rather than the bytes of the record.
-inline void PrintTo(const TInteropArchive& archive, std::ostream* out) {
-    *out << archive.Archive;
-}
+inline void PrintTo(const TInteropArchive& archive, std::ostream* out) { *out << archive.Archive; }
 
 // The fixture folder below the shared folder (a host path) as a Windows
 // path with its final backslash; empty when there is no manifest.
@@ -48,9 +46,7 @@ std::u16string InteropFolderIn(const std::string& sharedHostDir);
 std::vector<TInteropArchive> LoadInteropManifest(const std::u16string& folder);
 
 #ifdef ORVIK_SHARED_DIR
-inline std::u16string InteropFolder() {
-    return InteropFolderIn(ORVIK_SHARED_DIR);
-}
+inline std::u16string InteropFolder() { return InteropFolderIn(ORVIK_SHARED_DIR); }
 #endif
 
 }  // namespace orvik::test

@@ -24,11 +24,12 @@ private:
 // Words with a skewed choice, sentences and line breaks.
 std::string MakeText(size_t size, TRandom& random) {
     static const std::array<const char*, 48> words = {
-        "the", "of", "and", "to", "in", "a", "is", "that", "for", "it", "as", "with", "be", "on",
-        "not", "this", "by", "are", "or", "from", "at", "which", "an", "but", "install", "package",
-        "library", "folder", "compiler", "registry", "version", "program", "license", "software",
-        "copy", "modify", "distribute", "terms", "conditions", "source", "object", "code", "work",
-        "permission", "notice", "warranty", "implied", "general"};
+        "the",     "of",       "and",     "to",         "in",         "a",        "is",         "that",
+        "for",     "it",       "as",      "with",       "be",         "on",       "not",        "this",
+        "by",      "are",      "or",      "from",       "at",         "which",    "an",         "but",
+        "install", "package",  "library", "folder",     "compiler",   "registry", "version",    "program",
+        "license", "software", "copy",    "modify",     "distribute", "terms",    "conditions", "source",
+        "object",  "code",     "work",    "permission", "notice",     "warranty", "implied",    "general"};
     std::string text;
     size_t column = 0;
     while (text.size() < size) {
@@ -56,9 +57,7 @@ std::string MakeExecutable(size_t size, TRandom& random) {
     uint32_t address = 0x401000;
     while (code.size() < size) {
         switch (random.Below(6)) {
-        case 0:
-            code += "\x55\x48\x89\xE5";
-            break;
+        case 0: code += "\x55\x48\x89\xE5"; break;
         case 1:
             code += '\xE8';
             address += random.Below(4096);
@@ -69,15 +68,12 @@ std::string MakeExecutable(size_t size, TRandom& random) {
             code += static_cast<char>(0x40 + random.Below(64));
             code += static_cast<char>(random.Below(8) * 8);
             break;
-        case 3:
-            code.append(random.Below(16), '\0');
-            break;
+        case 3: code.append(random.Below(16), '\0'); break;
         case 4:
             code += static_cast<char>(random.Next());
             code += static_cast<char>(random.Next());
             break;
-        default:
-            code += "\xC3\x90\x90";
+        default: code += "\xC3\x90\x90";
         }
     }
     code.resize(size);
@@ -114,14 +110,10 @@ std::string MakeIncompressible(size_t size, TRandom& random) {
 std::string MakeSample(TSampleKind kind, size_t size, uint32_t seed) {
     TRandom random(seed);
     switch (kind) {
-    case TSampleKind::skText:
-        return MakeText(size, random);
-    case TSampleKind::skExecutable:
-        return MakeExecutable(size, random);
-    case TSampleKind::skRepetitive:
-        return MakeRepetitive(size, random);
-    case TSampleKind::skIncompressible:
-        break;
+    case TSampleKind::skText: return MakeText(size, random);
+    case TSampleKind::skExecutable: return MakeExecutable(size, random);
+    case TSampleKind::skRepetitive: return MakeRepetitive(size, random);
+    case TSampleKind::skIncompressible: break;
     }
     return MakeIncompressible(size, random);
 }

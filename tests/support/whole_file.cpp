@@ -41,7 +41,8 @@ void WriteWholeFile(const std::u16string& windowsPath, std::string_view bytes) {
 }
 
 void WriteWholeFile(const std::u16string& windowsPath, const std::vector<uint8_t>& bytes) {
-    WriteWholeFile(HostPathOf(windowsPath), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    WriteWholeFile(HostPathOf(windowsPath),
+                   std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace orvik::test

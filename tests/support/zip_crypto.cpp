@@ -39,7 +39,8 @@ private:
 std::string ZipCryptoEncrypt(const std::string& password, uint8_t checkByte, const std::string& plain) {
     TCipher cipher(password);
     std::string out;
-    const std::string header = std::string("\x11\x22\x33\x44\x55\x66\x77\x88\x99\xAA\xBB") + static_cast<char>(checkByte);
+    const std::string header =
+        std::string("\x11\x22\x33\x44\x55\x66\x77\x88\x99\xAA\xBB") + static_cast<char>(checkByte);
     for (char c : header + plain)
         out.push_back(static_cast<char>(cipher.Encrypt(static_cast<uint8_t>(c))));
     return out;

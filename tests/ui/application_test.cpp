@@ -23,9 +23,9 @@ TEST(ErrorReportText, AppendsFullStopOnlyAfterCharactersAboveIt) {
     } cases[] = {
         {u"Extract error", u"Extract error."},
         {u"Done.", u"Done."},
-        {u"Why?", u"Why?."},     // '?' is above '.'
-        {u"Stop!", u"Stop!"},    // '!' is below '.'
-        {u"a/b/", u"a/b/."},     // '/' is just above '.'
+        {u"Why?", u"Why?."},   // '?' is above '.'
+        {u"Stop!", u"Stop!"},  // '!' is below '.'
+        {u"a/b/", u"a/b/."},   // '/' is just above '.'
         {u"line\r\n", u"line\r\n"},
         {u"Fehler \u00e4", u"Fehler \u00e4."},
         {u"", u""},

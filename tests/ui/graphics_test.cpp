@@ -49,9 +49,7 @@ TEST(Icon, ShellInfoNamesTheFileAndIsEmptyForMissingFiles) {
     EXPECT_EQ(ui.User().ShellIconQueries, (std::vector<std::u16string>{path}));
 }
 
-TEST(Icon, NeedsAnApplication) {
-    EXPECT_THROW(TIcon::FromResource(kAppIconResource), EInvalidOperation);
-}
+TEST(Icon, NeedsAnApplication) { EXPECT_THROW(TIcon::FromResource(kAppIconResource), EInvalidOperation); }
 
 TEST(Image, ProportionalStretchFitsTheBannerToTheLeftStrip) {
     THeadlessApp ui;

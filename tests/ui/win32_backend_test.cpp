@@ -17,8 +17,8 @@
 #include "ui/RadioButton.h"
 #include "ui/StockResources.h"
 #include "ui/Timer.h"
-#include "ui/win32/Win32Peer.h"
 #include "ui/win32/WideText.h"
+#include "ui/win32/Win32Peer.h"
 
 #include <windows.h>
 #include <objbase.h>
@@ -32,9 +32,7 @@
 namespace orvik {
 namespace {
 
-HWND Window(TControl* control) {
-    return static_cast<TWin32Peer*>(control->Peer())->Handle();
-}
+HWND Window(TControl* control) { return static_cast<TWin32Peer*>(control->Peer())->Handle(); }
 
 std::wstring Text(HWND window) {
     wchar_t buffer[256] = {};
@@ -295,13 +293,16 @@ std::thread AnswerBox(const wchar_t* caption, TSeenBox& seen) {
                 wchar_t text[256] = {};
                 GetDlgItemTextW(box, 0xFFFF, text, 256);
                 seen.text = text;
-                EnumChildWindows(box, [](HWND child, LPARAM count) {
-                    wchar_t name[16] = {};
-                    GetClassNameW(child, name, 16);
-                    if (_wcsicmp(name, L"Button") == 0 && IsWindowVisible(child))
-                        ++*reinterpret_cast<int*>(count);
-                    return TRUE;
-                }, reinterpret_cast<LPARAM>(&seen.buttons));
+                EnumChildWindows(
+                    box,
+                    [](HWND child, LPARAM count) {
+                        wchar_t name[16] = {};
+                        GetClassNameW(child, name, 16);
+                        if (_wcsicmp(name, L"Button") == 0 && IsWindowVisible(child))
+                            ++*reinterpret_cast<int*>(count);
+                        return TRUE;
+                    },
+                    reinterpret_cast<LPARAM>(&seen.buttons));
                 PostMessageW(box, WM_COMMAND, IDOK, 0);
                 return;
             }
@@ -365,8 +366,6 @@ TEST_F(Win32Backend, ResourcesIconsAndImageLists) {
 
 #else
 
-TEST(Win32Backend, OnlyOnWindows) {
-    GTEST_SKIP() << "the Win32 backend is built for Windows only";
-}
+TEST(Win32Backend, OnlyOnWindows) { GTEST_SKIP() << "the Win32 backend is built for Windows only"; }
 
 #endif

@@ -30,9 +30,7 @@ TRun Unzip(std::vector<std::u16string> arguments) {
 }
 
 // The path as the tool takes it on this system's command line.
-std::u16string CommandLinePath(const std::u16string& windowsPath) {
-    return FromUtf8(ToHostPath(windowsPath));
-}
+std::u16string CommandLinePath(const std::u16string& windowsPath) { return FromUtf8(ToHostPath(windowsPath)); }
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -83,11 +81,11 @@ TEST(UnzipTool, ListShowsSizesMethodsAndCrc) {
     const TRun run = Unzip({u"-l", CommandLinePath(fixture.Output("test.zip"))});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(Lines(run.out), (std::vector<std::string>{
-                                   "    Length  Method        Size  CRC-32    Name",
-                                   "         5  Stored             5  3610a686  readme.txt",
-                                   "        13  Deflated          18  f092268b  docs/guide.txt",
-                                   "2 entries",
-                               }));
+                                  "    Length  Method        Size  CRC-32    Name",
+                                  "         5  Stored             5  3610a686  readme.txt",
+                                  "        13  Deflated          18  f092268b  docs/guide.txt",
+                                  "2 entries",
+                              }));
 }
 
 TEST(UnzipTool, ExtractKeepsEveryStoredPathBelowTheFolder) {
@@ -176,9 +174,15 @@ TEST(UnzipTool, PasswordOptionAnswersThePasswordRequest) {
 }
 
 TEST(UnzipTool, RefusesCommandLinesItCannotTake) {
-    const std::vector<std::vector<std::u16string>> bad = {
-        {}, {u"a.zip"}, {u"-l"}, {u"-x", u"a.zip"}, {u"-t", u"-d", u"dir", u"a.zip"}, {u"-l", u"-t", u"a.zip"},
-        {u"-l", u"a.zip", u"b.zip"}, {u"-P"}, {u"-q", u"a.zip"}};
+    const std::vector<std::vector<std::u16string>> bad = {{},
+                                                          {u"a.zip"},
+                                                          {u"-l"},
+                                                          {u"-x", u"a.zip"},
+                                                          {u"-t", u"-d", u"dir", u"a.zip"},
+                                                          {u"-l", u"-t", u"a.zip"},
+                                                          {u"-l", u"a.zip", u"b.zip"},
+                                                          {u"-P"},
+                                                          {u"-q", u"a.zip"}};
     for (const auto& arguments : bad) {
         const TRun run = Unzip(arguments);
         EXPECT_EQ(run.status, 2);

@@ -138,8 +138,14 @@ TEST_F(ZipLoad, EmptyFileIsAnEmptyArchive) {
 
 TEST_F(ZipLoad, NamesFolderFlagsAndLocalPaths) {
     ZipBuilder builder;
-    builder.Add(Entry("\x81" "ber.txt", "x", 0x0014));  // MS-DOS host
-    builder.Add(Entry("\x81" "ber.txt", "x", 0x0314));  // Unix host
+    builder.Add(
+        Entry("\x81"
+              "ber.txt",
+              "x", 0x0014));  // MS-DOS host
+    builder.Add(
+        Entry("\x81"
+              "ber.txt",
+              "x", 0x0314));  // Unix host
     EntrySpec utf8 = Entry("\xC3\xBC.txt", "x", 0x0014);
     utf8.flags = 0x0800;  // the UTF-8 flag is not consulted
     builder.Add(utf8);
@@ -151,11 +157,15 @@ TEST_F(ZipLoad, NamesFolderFlagsAndLocalPaths) {
     builder.Add(Entry("win\\", ""));
     auto archive = LoadMemory(builder.Build());
     ASSERT_EQ(7, archive->ItemCount());
-    EXPECT_EQ(OemToUnicode("\x81" "ber.txt"), archive->ZipItemAt(0)->GetStoredName());
+    EXPECT_EQ(OemToUnicode("\x81"
+                           "ber.txt"),
+              archive->ZipItemAt(0)->GetStoredName());
     if (OemCodePage() == 437) {
         EXPECT_EQ(u"\u00fcber.txt", archive->ZipItemAt(0)->GetStoredName());
     }
-    EXPECT_EQ(AnsiToUnicode("\x81" "ber.txt"), archive->ZipItemAt(1)->GetStoredName());
+    EXPECT_EQ(AnsiToUnicode("\x81"
+                            "ber.txt"),
+              archive->ZipItemAt(1)->GetStoredName());
     EXPECT_EQ(OemToUnicode("\xC3\xBC.txt"), archive->ZipItemAt(2)->GetStoredName());
     EXPECT_EQ("\xC3\xBC.txt", archive->ZipItemAt(2)->RawFileName());
     const bool folders[] = {false, false, false, true, true, false, true};
@@ -232,7 +242,7 @@ TEST_F(ZipLoad, ExtractionGoesToTheInstalledHelper) {
     };
     archive->UnpackMatching(u"*.*");
     EXPECT_EQ((std::vector<std::pair<std::u16string, std::u16string>>{{u"one.txt", scratch / u"one.txt"},
-                                                                       {u"two.txt", scratch / u"two.txt"}}),
+                                                                      {u"two.txt", scratch / u"two.txt"}}),
               calls);
 }
 
@@ -316,7 +326,8 @@ TEST_F(ZipLoad, HostileRecordsEndInTheirErrors) {
          }(),
          notZip},
         {"directory offset beyond the file",
-         WithEndRecord([](auto& end, size_t size) { end.directoryOffset = static_cast<uint32_t>(size + 100); }), notZip},
+         WithEndRecord([](auto& end, size_t size) { end.directoryOffset = static_cast<uint32_t>(size + 100); }),
+         notZip},
         {"directory offset near 4 GiB", WithEndRecord([](auto& end, size_t) { end.directoryOffset = 0xFFFFFFF0u; }),
          notZip},
         {"directory offset at the end record: no entries",
@@ -460,10 +471,11 @@ TEST_F(SplitSet, VolumeRequestEventSuppliesTheLastPart) {
 class Prompts : public ::testing::Test {
 protected:
     Prompts() {
-        previous_ = SetMessageBoxHandler([this](const std::u16string& text, const std::u16string& caption, uint32_t flags) {
-            boxes.push_back({text, caption, flags});
-            return answer;
-        });
+        previous_ =
+            SetMessageBoxHandler([this](const std::u16string& text, const std::u16string& caption, uint32_t flags) {
+                boxes.push_back({text, caption, flags});
+                return answer;
+            });
         memory.Data() = ZipBuilder().Build();
     }
     ~Prompts() override { SetMessageBoxHandler(previous_); }

@@ -13,9 +13,7 @@ using test::Bytes;
 // A stream that records the size of every read it is asked for.
 class CountingStream : public TMemoryStream {
 public:
-    explicit CountingStream(const Bytes& bytes) {
-        Data() = bytes;
-    }
+    explicit CountingStream(const Bytes& bytes) { Data() = bytes; }
     int32_t Read(void* buffer, int32_t count) override {
         reads.push_back(count);
         return TMemoryStream::Read(buffer, count);
@@ -194,12 +192,9 @@ TEST(ZipRecords, MethodAndImplodeParameters) {
         uint8_t trees;
     };
     const Case cases[] = {
-        {6, 0x0002, 6, TAbZipDictionarySize::ds8K, 2},
-        {6, 0x0004, 6, TAbZipDictionarySize::ds4K, 3},
-        {6, 0x0006, 6, TAbZipDictionarySize::ds8K, 3},
-        {8, 0x0006, 8, TAbZipDictionarySize::dsNone, 0},
-        {264, 0x0000, 8, TAbZipDictionarySize::dsNone, 0},
-        {262, 0x0002, 6, TAbZipDictionarySize::ds8K, 2},
+        {6, 0x0002, 6, TAbZipDictionarySize::ds8K, 2},     {6, 0x0004, 6, TAbZipDictionarySize::ds4K, 3},
+        {6, 0x0006, 6, TAbZipDictionarySize::ds8K, 3},     {8, 0x0006, 8, TAbZipDictionarySize::dsNone, 0},
+        {264, 0x0000, 8, TAbZipDictionarySize::dsNone, 0}, {262, 0x0002, 6, TAbZipDictionarySize::ds8K, 2},
     };
     for (const Case& c : cases) {
         TAbZipLocalFileHeader header;

@@ -15,8 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <map>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>

@@ -16,7 +16,8 @@ void Report(const TPackOptions& options, const TPackResult& result, std::ostream
     out << "Wrote " << ToHostPath(options.output) << ": stub " << result.stubSize << " bytes + archive "
         << result.totalSize - result.stubSize << " bytes = " << result.totalSize << " bytes\n";
     out << "  " << std::left << std::setw(16) << "entry" << std::right << std::setw(12) << "size" << std::setw(12)
-        << "deflated" << "  CRC-32\n";
+        << "deflated"
+        << "  CRC-32\n";
     for (const TZipWrittenEntry& entry : result.entries) {
         char crc[9];
         std::snprintf(crc, sizeof crc, "%08x", entry.crc);

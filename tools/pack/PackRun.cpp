@@ -51,7 +51,8 @@ int64_t FileSize(const std::u16string& path) { return TFileStream(path, fmOpenRe
 
 void MoveIntoPlace(const std::u16string& written, const std::u16string& output) {
     if (FileExists(output) && !DeleteFileAt(output))
-        throw EPackError(u"The output " + ShownPath(output) + u" cannot be replaced: " + SysErrorMessage(LastOSError()));
+        throw EPackError(u"The output " + ShownPath(output) + u" cannot be replaced: " +
+                         SysErrorMessage(LastOSError()));
     if (!MoveFileTo(written, output))
         throw EPackError(u"The output " + ShownPath(output) + u" cannot be written: " + SysErrorMessage(LastOSError()));
 }

@@ -45,15 +45,17 @@ public:
 
 private:
     void AddAt(int lineNumber, const std::u16string& text) {
-        problems_.Add(u"setup.ini line " + IntToStr(lineNumber) + u" \"" + Trim(script_[lineNumber - 1]) + u"\": " + text);
+        problems_.Add(u"setup.ini line " + IntToStr(lineNumber) + u" \"" + Trim(script_[lineNumber - 1]) + u"\": " +
+                      text);
     }
 
     void CheckFileCount() {
         bool anyPackageFile = std::any_of(reading_.fileLines.begin(), reading_.fileLines.end(),
                                           [](const TScriptFileLine& line) { return !line.isDescriptor; });
         if (!anyPackageFile)
-            problems_.Add(u"setup.ini names no package file under [FILES]; the installer would stop with "
-                          u"\"FILE COUNT ERROR\"");
+            problems_.Add(
+                u"setup.ini names no package file under [FILES]; the installer would stop with "
+                u"\"FILE COUNT ERROR\"");
     }
 
     void CheckDescriptors() {
@@ -81,11 +83,13 @@ private:
             if (read == reading_.fileLines.end())
                 problems_.Add(u"setup.ini has no line the installer reads for " + FromUtf8(file.entryName));
             else if (read->isDescriptor && !file.isDescriptor)
-                AddAt(read->lineNumber, u"the installer would take this package file for the plugin descriptor "
-                                        u"(the line contains \".mcpXXX\")");
+                AddAt(read->lineNumber,
+                      u"the installer would take this package file for the plugin descriptor "
+                      u"(the line contains \".mcpXXX\")");
             else if (!read->isDescriptor && file.isDescriptor)
-                AddAt(read->lineNumber, u"the installer would install the descriptor as a package file "
-                                        u"(a descriptor line must contain \".mcpXXX\")");
+                AddAt(read->lineNumber,
+                      u"the installer would install the descriptor as a package file "
+                      u"(a descriptor line must contain \".mcpXXX\")");
         }
     }
 
@@ -112,11 +116,13 @@ void CheckEntryNames(const TPackage& package, TProblems& problems) {
     for (size_t i = 0; i < names.size(); ++i) {
         std::u16string name = FromUtf8(names[i]);
         if (!IsPlainEntryName(names[i]))
-            problems.Add(u"\"" + name + u"\" is not a plain file name (ASCII, no blanks, no final dot, none of \\ / : * ? \" < > |)");
+            problems.Add(u"\"" + name +
+                         u"\" is not a plain file name (ASCII, no blanks, no final dot, none of \\ / : * ? \" < > |)");
         bool seenBefore = std::any_of(names.begin(), names.begin() + i,
                                       [&](const std::string& other) { return SameTextAscii(FromUtf8(other), name); });
         if (seenBefore)
-            problems.Add(u"the archive would hold \"" + name + u"\" twice (names that differ only in case are one file on Windows)");
+            problems.Add(u"the archive would hold \"" + name +
+                         u"\" twice (names that differ only in case are one file on Windows)");
     }
 }
 

@@ -7,9 +7,9 @@
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -20,23 +20,16 @@ namespace {
 
 std::string MethodName(uint8_t method) {
     switch (method) {
-        case kZipMethodStored:
-            return "Stored";
-        case kZipMethodShrunk:
-            return "Shrunk";
-        case kZipMethodReducedFactor1:
-        case kZipMethodReducedFactor1 + 1:
-        case kZipMethodReducedFactor1 + 2:
-        case kZipMethodReducedFactor4:
-            return "Reduced" + std::to_string(method - kZipMethodReducedFactor1 + 1);
-        case kZipMethodImploded:
-            return "Imploded";
-        case kZipMethodDeflated:
-            return "Deflated";
-        case kZipMethodDeflate64:
-            return "Deflate64";
-        default:
-            return "Method" + std::to_string(method);
+    case kZipMethodStored: return "Stored";
+    case kZipMethodShrunk: return "Shrunk";
+    case kZipMethodReducedFactor1:
+    case kZipMethodReducedFactor1 + 1:
+    case kZipMethodReducedFactor1 + 2:
+    case kZipMethodReducedFactor4: return "Reduced" + std::to_string(method - kZipMethodReducedFactor1 + 1);
+    case kZipMethodImploded: return "Imploded";
+    case kZipMethodDeflated: return "Deflated";
+    case kZipMethodDeflate64: return "Deflate64";
+    default: return "Method" + std::to_string(method);
     }
 }
 
@@ -67,9 +60,7 @@ void RefuseDeviceNames(TAbArchiveItem* item) {
     }
 }
 
-std::string NameOf(TAbZipItem* item) {
-    return ToUtf8(item->GetStoredName());
-}
+std::string NameOf(TAbZipItem* item) { return ToUtf8(item->GetStoredName()); }
 
 // Runs one entry, printing the reason it failed, or "OK" when asked to.
 bool Report(std::ostream& out, const std::string& name, const std::function<void()>& action, bool reportOk = true) {
@@ -151,7 +142,8 @@ int ExtractEntries(TAbZipArchive& archive, const std::u16string& folder, std::os
     // Refused before the archive makes the entry's folders: on Windows a
     // folder named after a device cannot be made.
     archive.OnApproveItem = [&](TAbArchive&, TAbArchiveItem* item, TAbItemOperation, bool& allow) {
-        allow = Report(out, NameOf(static_cast<TAbZipItem*>(item)), [&] { RefuseDeviceNames(item); }, false);
+        allow = Report(
+            out, NameOf(static_cast<TAbZipItem*>(item)), [&] { RefuseDeviceNames(item); }, false);
         failed += allow ? 0 : 1;
     };
     archive.ExtractHelper = [&](TAbZipArchive& sender, TAbZipItem* item, const std::u16string& outputName) {
@@ -182,12 +174,9 @@ int RunUnzip(const std::vector<std::u16string>& arguments, std::ostream& out, st
     try {
         const auto archive = OpenArchive(options);
         switch (options.Command) {
-            case TUnzipCommand::List:
-                return ListEntries(*archive, out);
-            case TUnzipCommand::Test:
-                return TestEntries(*archive, out);
-            case TUnzipCommand::Extract:
-                return ExtractEntries(*archive, options.Folder, out);
+        case TUnzipCommand::List: return ListEntries(*archive, out);
+        case TUnzipCommand::Test: return TestEntries(*archive, out);
+        case TUnzipCommand::Extract: return ExtractEntries(*archive, options.Folder, out);
         }
     } catch (const std::exception& e) {
         err << "orvik-unzip: " << ToUtf8(options.Archive) << ": " << e.what() << "\n";

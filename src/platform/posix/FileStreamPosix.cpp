@@ -6,10 +6,10 @@
 #include "platform/FileOpenError.h"
 #include "platform/FileSystem.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 namespace orvik {
 

@@ -2,15 +2,15 @@
 // month:4, day:5 | hour:5, minute:6, second/2:5).
 #include "platform/FileSystem.h"
 
-#include <cerrno>
-#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <cerrno>
+#include <ctime>
 
 namespace orvik {
 
 uint32_t SetLastWriteDosTime(const std::u16string& path, uint32_t dosDateTime) {
-    std::tm local {};
+    std::tm local{};
     local.tm_year = static_cast<int>(dosDateTime >> 25) + 80;
     local.tm_mon = static_cast<int>((dosDateTime >> 21) & 0x0F) - 1;
     local.tm_mday = static_cast<int>((dosDateTime >> 16) & 0x1F);
@@ -28,7 +28,7 @@ uint32_t SetLastWriteDosTime(const std::u16string& path, uint32_t dosDateTime) {
 
 uint32_t GetLastWriteDosTime(const std::u16string& path) {
     struct stat info {};
-    std::tm local {};
+    std::tm local{};
     if (::stat(ToHostPath(path).c_str(), &info) != 0 || localtime_r(&info.st_mtim.tv_sec, &local) == nullptr)
         return 0;
     if (local.tm_year < 80 || local.tm_year > 207)

@@ -43,17 +43,23 @@ uint32_t LastOSError() {
     case 0: return 0;
     case ENOENT: return 2;
     case ENOTDIR: return 3;
-    case EMFILE: case ENFILE: return 4;
-    case EACCES: case EPERM: case EISDIR: return 5;
+    case EMFILE:
+    case ENFILE: return 4;
+    case EACCES:
+    case EPERM:
+    case EISDIR: return 5;
     case EBADF: return 6;
     case ENOMEM: return 8;
     case EXDEV: return 17;
     case EROFS: return 19;
-    case EBUSY: case ETXTBSY: return 32;
+    case EBUSY:
+    case ETXTBSY: return 32;
     case EEXIST: return 80;
     case EINVAL: return 87;
     // A file past the size limit cannot grow, as on a full disk.
-    case ENOSPC: case EDQUOT: case EFBIG: return 112;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return 112;
     case ENOTEMPTY: return 145;
     case ENAMETOOLONG: return 206;
     case EIO: return 1117;

@@ -89,7 +89,8 @@ std::u16string HexText(const std::string& bytes, TRegFlavour flavour) {
         return UpToNul(AnsiToUnicode(bytes));
     std::u16string text;
     for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-        text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
+        text +=
+            static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
     return UpToNul(text);
 }
 

@@ -3,11 +3,11 @@
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
 
 #include <sstream>
 #include <vector>
@@ -35,8 +35,8 @@ std::vector<std::string> SplitArguments(const std::u16string& parameters) {
 
 // Runs in the grandchild: never returns. An exec failure is sent back
 // through the pipe as errno.
-[[noreturn]] void Exec(const std::string& program, const std::vector<std::string>& arguments,
-                       const std::string& folder, int report) {
+[[noreturn]] void Exec(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder,
+                       int report) {
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const auto& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -70,8 +70,8 @@ bool ShellOpen(const std::u16string& file, const std::u16string& parameters, con
     ::close(report[1]);
     int error = 0;
     int status = 0;
-    const bool forked = child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-                        WEXITSTATUS(status) == 0;
+    const bool forked =
+        child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     const bool execFailed = forked && ::read(report[0], &error, sizeof error) == sizeof error;
     ::close(report[0]);
     return forked && !execFailed;

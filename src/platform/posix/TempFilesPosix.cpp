@@ -2,11 +2,11 @@
 
 #include "platform/Text.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace orvik {
 
@@ -22,7 +22,7 @@ std::u16string TempPath() {
 // until a name is free; the file is created empty.
 std::u16string TempFileName(const std::u16string& folder, const std::u16string& prefix) {
     const std::u16string base = (folder.ends_with(u'\\') ? folder : folder + u'\\') + prefix.substr(0, 3);
-    timespec now {};
+    timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
     const uint32_t start = static_cast<uint32_t>(now.tv_nsec / 1000 + now.tv_sec * 1000);
     for (uint32_t attempt = 0; attempt < 0xFFFF; ++attempt) {

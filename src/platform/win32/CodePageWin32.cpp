@@ -13,7 +13,8 @@ std::u16string AnsiToUnicode(std::string_view bytes) {
         return u"";
     const int size = static_cast<int>(bytes.size());
     std::u16string text(static_cast<size_t>(MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0)), u'\0');
-    MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, reinterpret_cast<wchar_t*>(text.data()), static_cast<int>(text.size()));
+    MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, reinterpret_cast<wchar_t*>(text.data()),
+                        static_cast<int>(text.size()));
     return text;
 }
 
@@ -30,7 +31,8 @@ std::string UnicodeToAnsi(std::u16string_view text) {
         return "";
     const auto* wide = reinterpret_cast<const wchar_t*>(text.data());
     const int size = static_cast<int>(text.size());
-    std::string bytes(static_cast<size_t>(WideCharToMultiByte(CP_ACP, 0, wide, size, nullptr, 0, nullptr, nullptr)), '\0');
+    std::string bytes(static_cast<size_t>(WideCharToMultiByte(CP_ACP, 0, wide, size, nullptr, 0, nullptr, nullptr)),
+                      '\0');
     WideCharToMultiByte(CP_ACP, 0, wide, size, bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr);
     return bytes;
 }

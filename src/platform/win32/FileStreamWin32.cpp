@@ -28,9 +28,10 @@ HANDLE AsHandle(TFileHandle handle) { return reinterpret_cast<HANDLE>(handle); }
 
 TFileStream::TFileStream(const std::u16string& fileName, uint16_t mode) : fileName_(fileName) {
     const bool create = mode == fmCreate;
-    const HANDLE handle =
-        create ? CreateFileW(Wide(fileName), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)
-               : CreateFileW(Wide(fileName), AccessOf(mode), ShareOf(mode), nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle = create ? CreateFileW(Wide(fileName), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                               FILE_ATTRIBUTE_NORMAL, nullptr)
+                                 : CreateFileW(Wide(fileName), AccessOf(mode), ShareOf(mode), nullptr, OPEN_EXISTING,
+                                               FILE_ATTRIBUTE_NORMAL, nullptr);
     handle_ = reinterpret_cast<TFileHandle>(handle);
     if (handle == INVALID_HANDLE_VALUE)
         RaiseFileOpenError(fileName, create, GetLastError());

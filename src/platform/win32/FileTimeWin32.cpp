@@ -11,10 +11,12 @@ namespace orvik {
 uint32_t SetLastWriteDosTime(const std::u16string& path, uint32_t dosDateTime) {
     FILETIME local;
     FILETIME utc;
-    if (!DosDateTimeToFileTime(HIWORD(dosDateTime), LOWORD(dosDateTime), &local) || !LocalFileTimeToFileTime(&local, &utc))
+    if (!DosDateTimeToFileTime(HIWORD(dosDateTime), LOWORD(dosDateTime), &local) ||
+        !LocalFileTimeToFileTime(&local, &utc))
         return GetLastError() != 0 ? GetLastError() : ERROR_INVALID_PARAMETER;
-    const HANDLE file = CreateFileW(Wide(path), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE file =
+        CreateFileW(Wide(path), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return GetLastError();
     const bool set = SetFileTime(file, nullptr, nullptr, &utc) != 0;

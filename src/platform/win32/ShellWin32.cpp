@@ -28,8 +28,8 @@ std::u16string SystemFolder() {
     const HMODULE library = LoadSystemLibrary(L"shfolder.dll");
     if (library == nullptr)
         return u"";
-    const auto getFolderPath = reinterpret_cast<SHGetFolderPathFn>(
-        reinterpret_cast<void (*)()>(GetProcAddress(library, "SHGetFolderPathW")));
+    const auto getFolderPath =
+        reinterpret_cast<SHGetFolderPathFn>(reinterpret_cast<void (*)()>(GetProcAddress(library, "SHGetFolderPathW")));
     wchar_t buffer[MAX_PATH + 2] = {};
     const bool found = getFolderPath != nullptr && getFolderPath(nullptr, CSIDL_SYSTEM, nullptr, 0, buffer) >= 0;
     FreeLibrary(library);
@@ -37,8 +37,9 @@ std::u16string SystemFolder() {
 }
 
 bool ShellOpen(const std::u16string& file, const std::u16string& parameters, const std::u16string& folder) {
-    const HINSTANCE result = ShellExecuteW(nullptr, L"open", Wide(file), parameters.empty() ? nullptr : Wide(parameters),
-                                           folder.empty() ? nullptr : Wide(folder), SW_SHOWNORMAL);
+    const HINSTANCE result =
+        ShellExecuteW(nullptr, L"open", Wide(file), parameters.empty() ? nullptr : Wide(parameters),
+                      folder.empty() ? nullptr : Wide(folder), SW_SHOWNORMAL);
     return reinterpret_cast<INT_PTR>(result) > 32;
 }
 

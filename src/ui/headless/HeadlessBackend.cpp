@@ -9,14 +9,13 @@
 namespace orvik::headless {
 
 THeadlessBackend::THeadlessBackend() {
-    previousMessageBoxHandler_ = SetMessageBoxHandler([this](const std::u16string& text, const std::u16string& caption, uint32_t flags) {
-        return ShowDialog({dkPlainMessageBox, text, caption, flags});
-    });
+    previousMessageBoxHandler_ =
+        SetMessageBoxHandler([this](const std::u16string& text, const std::u16string& caption, uint32_t flags) {
+            return ShowDialog({dkPlainMessageBox, text, caption, flags});
+        });
 }
 
-THeadlessBackend::~THeadlessBackend() {
-    SetMessageBoxHandler(previousMessageBoxHandler_);
-}
+THeadlessBackend::~THeadlessBackend() { SetMessageBoxHandler(previousMessageBoxHandler_); }
 
 bool THeadlessBackend::Click(TControl& control) {
     if (!control.VisibleOnForm() || !control.EnabledOnForm())
@@ -73,9 +72,7 @@ std::u16string THeadlessBackend::DescribeBitmap(TBitmapHandle bitmap) const {
     return found == bitmaps_.end() ? std::u16string() : found->second;
 }
 
-std::unique_ptr<TPeer> THeadlessBackend::CreatePeer(TControl&) {
-    return nullptr;
-}
+std::unique_ptr<TPeer> THeadlessBackend::CreatePeer(TControl&) { return nullptr; }
 
 std::optional<TSize> THeadlessBackend::MeasureText(const std::u16string&, const TFont&, bool, int) {
     return std::nullopt;
@@ -114,13 +111,9 @@ int THeadlessBackend::ShowDialog(const TDialogRequest& request) {
     return answer;
 }
 
-void THeadlessBackend::StartTimer(TTimer& timer) {
-    timers_[&timer] = now_ + timer.Interval();
-}
+void THeadlessBackend::StartTimer(TTimer& timer) { timers_[&timer] = now_ + timer.Interval(); }
 
-void THeadlessBackend::StopTimer(TTimer& timer) {
-    timers_.erase(&timer);
-}
+void THeadlessBackend::StopTimer(TTimer& timer) { timers_.erase(&timer); }
 
 TIconHandle THeadlessBackend::NewIcon(std::u16string description) {
     TIconHandle handle = nextHandle_++;
@@ -128,22 +121,16 @@ TIconHandle THeadlessBackend::NewIcon(std::u16string description) {
     return handle;
 }
 
-TIconHandle THeadlessBackend::LoadResourceIcon(const std::u16string& name, int) {
-    return NewIcon(u"resource:" + name);
-}
+TIconHandle THeadlessBackend::LoadResourceIcon(const std::u16string& name, int) { return NewIcon(u"resource:" + name); }
 
-TIconHandle THeadlessBackend::CopyIcon(TIconHandle icon) {
-    return NewIcon(DescribeIcon(icon));
-}
+TIconHandle THeadlessBackend::CopyIcon(TIconHandle icon) { return NewIcon(DescribeIcon(icon)); }
 
 void THeadlessBackend::DestroyIcon(TIconHandle icon) {
     if (icons_.erase(icon) == 0)
         throw EInvalidOperation(u"Icon destroyed twice or never made");
 }
 
-TSize THeadlessBackend::IconSize(TIconHandle) {
-    return {32, 32};
-}
+TSize THeadlessBackend::IconSize(TIconHandle) { return {32, 32}; }
 
 TShellFileInfo THeadlessBackend::ShellFileInfo(const std::u16string& path, uint32_t flags) {
     TShellFileInfo info;
@@ -166,9 +153,7 @@ TBitmapHandle THeadlessBackend::LoadResourceBitmap(const std::u16string& name, T
     return handle;
 }
 
-void THeadlessBackend::DestroyBitmap(TBitmapHandle bitmap) {
-    bitmaps_.erase(bitmap);
-}
+void THeadlessBackend::DestroyBitmap(TBitmapHandle bitmap) { bitmaps_.erase(bitmap); }
 
 TImageListHandle THeadlessBackend::CreateImageList(int, int, uint32_t flags, int, int) {
     if (FailImageListCreation)
@@ -185,13 +170,9 @@ THeadlessBackend::TFakeImageList& THeadlessBackend::ImageList(TImageListHandle l
     return found->second;
 }
 
-void THeadlessBackend::DestroyImageList(TImageListHandle list) {
-    imageLists_.erase(list);
-}
+void THeadlessBackend::DestroyImageList(TImageListHandle list) { imageLists_.erase(list); }
 
-int THeadlessBackend::ImageListCount(TImageListHandle list) {
-    return static_cast<int>(ImageList(list).Images.size());
-}
+int THeadlessBackend::ImageListCount(TImageListHandle list) { return static_cast<int>(ImageList(list).Images.size()); }
 
 int THeadlessBackend::ImageListAddIcon(TImageListHandle list, TIconHandle icon) {
     auto& images = ImageList(list).Images;

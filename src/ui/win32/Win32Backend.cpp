@@ -4,18 +4,16 @@
 #include "platform/Text.h"
 #include "ui/Application.h"
 #include "ui/Timer.h"
+#include "ui/win32/WideText.h"
 #include "ui/win32/Win32BackendImpl.h"
 #include "ui/win32/Win32Peer.h"
-#include "ui/win32/WideText.h"
 
 #include <commctrl.h>
 #include <objbase.h>
 
 namespace orvik {
 
-std::unique_ptr<TBackend> CreateWin32Backend() {
-    return std::make_unique<TWin32Backend>();
-}
+std::unique_ptr<TBackend> CreateWin32Backend() { return std::make_unique<TWin32Backend>(); }
 
 TWin32Backend::TWin32Backend() {
     // The shell's calls (file icons, starting a program) may need COM on the
@@ -45,9 +43,7 @@ int TWin32Backend::NewControlId(TWin32Peer& peer, int fixedId) {
     return id;
 }
 
-void TWin32Backend::ForgetControlId(int id) {
-    peersById_.erase(id);
-}
+void TWin32Backend::ForgetControlId(int id) { peersById_.erase(id); }
 
 TWin32Peer* TWin32Backend::PeerById(int id) const {
     auto found = peersById_.find(id);
@@ -58,7 +54,8 @@ std::unique_ptr<TPeer> TWin32Backend::CreatePeer(TControl& control) {
     return std::make_unique<TWin32Peer>(*this, control);
 }
 
-std::optional<TSize> TWin32Backend::MeasureText(const std::u16string& text, const TFont& font, bool wordWrap, int width) {
+std::optional<TSize> TWin32Backend::MeasureText(const std::u16string& text, const TFont& font, bool wordWrap,
+                                                int width) {
     HDC dc = GetDC(nullptr);
     HGDIOBJ previous = SelectObject(dc, gdi_.Font(font));
     RECT bounds{0, 0, width, 0};
@@ -93,9 +90,7 @@ void TWin32Backend::ProcessMessages(TApplication&) {
             Dispatch(message);
 }
 
-void TWin32Backend::Terminate() {
-    PostQuitMessage(0);
-}
+void TWin32Backend::Terminate() { PostQuitMessage(0); }
 
 int TWin32Backend::ShowDialog(const TDialogRequest& request) {
     return MessageBoxW(GetActiveWindow(), Wide(request.Text), Wide(request.Caption), request.Flags);

@@ -1,8 +1,8 @@
 // Icons, bitmaps, image lists and the shell's file icons of the Win32
 // backend.
 #include "platform/Exceptions.h"
-#include "ui/win32/Win32BackendImpl.h"
 #include "ui/win32/WideText.h"
+#include "ui/win32/Win32BackendImpl.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
@@ -15,9 +15,7 @@ HICON Icon(TIconHandle icon) { return reinterpret_cast<HICON>(icon); }
 TIconHandle Handle(HICON icon) { return reinterpret_cast<TIconHandle>(icon); }
 HIMAGELIST List(TImageListHandle list) { return reinterpret_cast<HIMAGELIST>(list); }
 
-[[noreturn]] void ResourceNotFound(const std::u16string& name) {
-    throw Exception(u"Resource " + name + u" not found");
-}
+[[noreturn]] void ResourceNotFound(const std::u16string& name) { throw Exception(u"Resource " + name + u" not found"); }
 
 }  // namespace
 
@@ -28,13 +26,9 @@ TIconHandle TWin32Backend::LoadResourceIcon(const std::u16string& name, int size
     return Handle(static_cast<HICON>(icon));
 }
 
-TIconHandle TWin32Backend::CopyIcon(TIconHandle icon) {
-    return Handle(::CopyIcon(Icon(icon)));
-}
+TIconHandle TWin32Backend::CopyIcon(TIconHandle icon) { return Handle(::CopyIcon(Icon(icon))); }
 
-void TWin32Backend::DestroyIcon(TIconHandle icon) {
-    ::DestroyIcon(Icon(icon));
-}
+void TWin32Backend::DestroyIcon(TIconHandle icon) { ::DestroyIcon(Icon(icon)); }
 
 TSize TWin32Backend::IconSize(TIconHandle icon) {
     ICONINFO info{};
@@ -68,21 +62,15 @@ TBitmapHandle TWin32Backend::LoadResourceBitmap(const std::u16string& name, TSiz
     return reinterpret_cast<TBitmapHandle>(bitmap);
 }
 
-void TWin32Backend::DestroyBitmap(TBitmapHandle bitmap) {
-    DeleteObject(reinterpret_cast<HBITMAP>(bitmap));
-}
+void TWin32Backend::DestroyBitmap(TBitmapHandle bitmap) { DeleteObject(reinterpret_cast<HBITMAP>(bitmap)); }
 
 TImageListHandle TWin32Backend::CreateImageList(int width, int height, uint32_t flags, int initial, int grow) {
     return reinterpret_cast<TImageListHandle>(ImageList_Create(width, height, flags, initial, grow));
 }
 
-void TWin32Backend::DestroyImageList(TImageListHandle list) {
-    ImageList_Destroy(List(list));
-}
+void TWin32Backend::DestroyImageList(TImageListHandle list) { ImageList_Destroy(List(list)); }
 
-int TWin32Backend::ImageListCount(TImageListHandle list) {
-    return ImageList_GetImageCount(List(list));
-}
+int TWin32Backend::ImageListCount(TImageListHandle list) { return ImageList_GetImageCount(List(list)); }
 
 int TWin32Backend::ImageListAddIcon(TImageListHandle list, TIconHandle icon) {
     return ImageList_ReplaceIcon(List(list), -1, Icon(icon));

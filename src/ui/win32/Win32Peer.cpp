@@ -7,8 +7,8 @@
 #include "ui/Label.h"
 #include "ui/Panel.h"
 #include "ui/RadioButton.h"
-#include "ui/win32/Win32BackendImpl.h"
 #include "ui/win32/WideText.h"
+#include "ui/win32/Win32BackendImpl.h"
 
 #include <windowsx.h>
 
@@ -49,9 +49,7 @@ const wchar_t* ClassOf(TPeerKind kind) {
     return kPanelClass;
 }
 
-TWin32Peer* PeerOf(TControl* control) {
-    return control ? static_cast<TWin32Peer*>(control->Peer()) : nullptr;
-}
+TWin32Peer* PeerOf(TControl* control) { return control ? static_cast<TWin32Peer*>(control->Peer()) : nullptr; }
 
 // The first radio button of a parent starts its group; every other control
 // starts one of its own, which ends the radio group before it.
@@ -65,9 +63,7 @@ bool StartsGroup(TControl& control) {
     return true;
 }
 
-HWND RootOf(HWND handle) {
-    return GetAncestor(handle, GA_ROOT);
-}
+HWND RootOf(HWND handle) { return GetAncestor(handle, GA_ROOT); }
 
 bool FocusWithin(HWND handle) {
     HWND focus = GetFocus();
@@ -106,10 +102,10 @@ TWin32Peer::TWin32Peer(TWin32Backend& backend, TControl& control)
     // A refused creation need not set an error code; an old one must not be
     // reported in its place.
     SetLastError(ERROR_SUCCESS);
-    HWND made = CreateWindowExW(ExStyle(), ClassOf(kind_), Wide(control.Caption()), Style(), bounds.left, bounds.top,
-                                bounds.right - bounds.left, bounds.bottom - bounds.top,
-                                parent ? parent->Handle() : nullptr,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)), GetModuleHandleW(nullptr), this);
+    HWND made =
+        CreateWindowExW(ExStyle(), ClassOf(kind_), Wide(control.Caption()), Style(), bounds.left, bounds.top,
+                        bounds.right - bounds.left, bounds.bottom - bounds.top, parent ? parent->Handle() : nullptr,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)), GetModuleHandleW(nullptr), this);
     if (!made) {
         DWORD error = GetLastError();
         backend_.ForgetControlId(id_);
@@ -157,11 +153,8 @@ DWORD TWin32Peer::Style() const {
     case TPeerKind::Button:
         style |= static_cast<TButton&>(control_).Default() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
         break;
-    case TPeerKind::RadioButton:
-        style |= BS_AUTORADIOBUTTON;
-        break;
-    default:
-        break;
+    case TPeerKind::RadioButton: style |= BS_AUTORADIOBUTTON; break;
+    default: break;
     }
     return style;
 }
@@ -178,13 +171,11 @@ DWORD TWin32Peer::ExStyle() const {
             style |= WS_EX_APPWINDOW;
         return style;
     }
-    case TPeerKind::Panel:
-        return WS_EX_CONTROLPARENT;
+    case TPeerKind::Panel: return WS_EX_CONTROLPARENT;
     case TPeerKind::Label:
         // Painted after the siblings below it, so that they show through.
         return static_cast<TLabel&>(control_).Transparent() ? WS_EX_TRANSPARENT : 0;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -217,16 +208,12 @@ void TWin32Peer::Update(TChange what) {
         else
             ApplyVisible();
         break;
-    case chBounds:
-        ApplyBounds();
-        break;
+    case chBounds: ApplyBounds(); break;
     case chCaption:
         SetWindowTextW(handle_, Wide(control_.Caption()));
         RepaintUnder();
         break;
-    case chVisible:
-        ApplyVisible();
-        break;
+    case chVisible: ApplyVisible(); break;
     case chEnabled:
         EnableWindow(handle_, control_.Enabled());
         if (!control_.Enabled() && FocusWithin(handle_))
@@ -236,23 +223,18 @@ void TWin32Peer::Update(TChange what) {
             for (TWinControl* sibling : control_.Parent()->TabList())
                 PeerOf(sibling)->ApplyStyle();
         break;
-    case chFont:
-        ApplyFont();
-        break;
+    case chFont: ApplyFont(); break;
     case chColor:
-    case chPicture:
-        RedrawWindow(handle_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-        break;
+    case chPicture: RedrawWindow(handle_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN); break;
     case chChecked:
-        SendMessageW(handle_, BM_SETCHECK, static_cast<TRadioButton&>(control_).Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+        SendMessageW(handle_, BM_SETCHECK, static_cast<TRadioButton&>(control_).Checked() ? BST_CHECKED : BST_UNCHECKED,
+                     0);
         break;
     case chTabOrder:
         ApplyStyle();
         ArrangeChildren(*control_.Parent());
         break;
-    case chStyle:
-        ApplyStyle();
-        break;
+    case chStyle: ApplyStyle(); break;
     }
 }
 
@@ -263,7 +245,8 @@ void TWin32Peer::ApplyStyle() {
     SetWindowLongW(handle_, GWL_EXSTYLE, static_cast<LONG>(ExStyle()));
     if (kind_ == TPeerKind::Button || kind_ == TPeerKind::RadioButton)
         SendMessageW(handle_, BM_SETSTYLE, style & 0xF, TRUE);
-    SetWindowPos(handle_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     if (kind_ == TPeerKind::Form)
         ApplyBounds();
     RepaintUnder();
@@ -322,9 +305,7 @@ LRESULT CALLBACK TWin32Peer::WindowProc(HWND handle, UINT message, WPARAM wParam
 
 LRESULT TWin32Peer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_COMMAND:
-        Command(wParam, lParam);
-        return 0;
+    case WM_COMMAND: Command(wParam, lParam); return 0;
     case DM_GETDEFID:
         if (kind_ == TPeerKind::Form)
             if (TWin32Peer* button = PeerOf(static_cast<TForm&>(control_).DefaultButton()))
@@ -375,8 +356,7 @@ LRESULT TWin32Peer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return DefWindowProcW(handle_, message, wParam, lParam);
 }

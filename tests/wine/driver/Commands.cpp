@@ -102,26 +102,32 @@ int Window(const Arguments&) {
 }
 
 int Get(const Arguments& args) {
-  return WithControl(args[0], L"present", [](const Control&) { return true; }, [](const Control& control) {
-    PrintLine(Escape(control.text));
-    return 0;
-  });
+  return WithControl(
+      args[0], L"present", [](const Control&) { return true; },
+      [](const Control& control) {
+        PrintLine(Escape(control.text));
+        return 0;
+      });
 }
 
 int State(const Arguments& args) {
-  return WithControl(args[0], L"present", [](const Control&) { return true; }, [](const Control& control) {
-    PrintLine(StateWords(control));
-    return 0;
-  });
+  return WithControl(
+      args[0], L"present", [](const Control&) { return true; },
+      [](const Control& control) {
+        PrintLine(StateWords(control));
+        return 0;
+      });
 }
 
 int WaitText(const Arguments& args) {
   std::wstring expected = Unescape(args[1]);
-  return WithControl(args[0], L"\"" + args[1] + L"\"", [&](const Control& c) { return c.text == expected; }, Done);
+  return WithControl(
+      args[0], L"\"" + args[1] + L"\"", [&](const Control& c) { return c.text == expected; }, Done);
 }
 
 int WaitState(const Arguments& args) {
-  return WithControl(args[0], args[1], [&](const Control& c) { return StateWords(c) == args[1]; }, Done);
+  return WithControl(
+      args[0], args[1], [&](const Control& c) { return StateWords(c) == args[1]; }, Done);
 }
 
 int WaitCaption(const Arguments& args) {
@@ -134,7 +140,8 @@ int WaitCaption(const Arguments& args) {
 }
 
 int WaitVisible(const Arguments& args) {
-  return WithControl(args[0], L"visible", [](const Control& c) { return c.visible; }, Done);
+  return WithControl(
+      args[0], L"visible", [](const Control& c) { return c.visible; }, Done);
 }
 
 int WaitHidden(const Arguments& args) {
@@ -147,26 +154,29 @@ int WaitHidden(const Arguments& args) {
 }
 
 int Click(const Arguments& args) {
-  return WithControl(args[0], L"visible and enabled", [](const Control& c) { return c.visible && c.enabled; },
-                     [](const Control& control) {
-                       // Posted, not sent: the click may open a modal dialog that
-                       // this driver must be free to answer.
-                       PostMessageW(control.hwnd, BM_CLICK, 0, 0);
-                       return 0;
-                     });
+  return WithControl(
+      args[0], L"visible and enabled", [](const Control& c) { return c.visible && c.enabled; },
+      [](const Control& control) {
+        // Posted, not sent: the click may open a modal dialog that
+        // this driver must be free to answer.
+        PostMessageW(control.hwnd, BM_CLICK, 0, 0);
+        return 0;
+      });
 }
 
 int MouseClick(const Arguments& args) {
-  return WithControl(args[0], L"visible", [](const Control& c) { return c.visible; },
-                     [](const Control& control) {
-                       ClickCentre(control.hwnd);
-                       return 0;
-                     });
+  return WithControl(
+      args[0], L"visible", [](const Control& c) { return c.visible; },
+      [](const Control& control) {
+        ClickCentre(control.hwnd);
+        return 0;
+      });
 }
 
 int Select(const Arguments& args) {
   if (int status = Click(args)) return status;
-  return WithControl(args[0], L"checked", [](const Control& c) { return c.checked == BST_CHECKED; }, Done);
+  return WithControl(
+      args[0], L"checked", [](const Control& c) { return c.checked == BST_CHECKED; }, Done);
 }
 
 int Close(const Arguments&) {
@@ -263,40 +273,44 @@ int Screenshot(const Arguments& args) {
 // The picture control must show exactly the file's shell icon: its top-left
 // 32 x 32 pixels against the icon drawn on the window's background colour.
 int IconMatches(const Arguments& args) {
-  return WithControl(args[0], L"visible", [](const Control& c) { return c.visible; }, [&](const Control& control) {
-    RECT area;
-    GetWindowRect(control.hwnd, &area);
-    area.right = area.left + 32;
-    area.bottom = area.top + 32;
-    Picture expected = RenderFileIcon(args[1], GetSysColor(COLOR_BTNFACE));
-    if (expected.pixels.empty()) return Fail(L"the shell has no icon for " + args[1]);
-    // A panel that has just been shown may not have painted yet: look again
-    // for up to two seconds before judging.
-    Picture shown = CaptureScreen(area);
-    int differences = CountDifferentPixels(shown, expected, 8);
-    for (int tries = 0; differences > 10 && tries < 20; ++tries) {
-      Sleep(100);
-      shown = CaptureScreen(area);
-      differences = CountDifferentPixels(shown, expected, 8);
-    }
-    Picture blank{32, 32, std::vector<uint32_t>(32 * 32, shown.At(0, 0))};
-    PrintLine(L"pixels different: " + std::to_wstring(differences) + L" of 1024");
-    if (CountDifferentPixels(shown, blank, 8) == 0) return Fail(L"the picture control shows nothing");
-    return differences <= 10 ? 0 : Fail(L"the picture control shows another picture");
-  });
+  return WithControl(
+      args[0], L"visible", [](const Control& c) { return c.visible; },
+      [&](const Control& control) {
+        RECT area;
+        GetWindowRect(control.hwnd, &area);
+        area.right = area.left + 32;
+        area.bottom = area.top + 32;
+        Picture expected = RenderFileIcon(args[1], GetSysColor(COLOR_BTNFACE));
+        if (expected.pixels.empty()) return Fail(L"the shell has no icon for " + args[1]);
+        // A panel that has just been shown may not have painted yet: look again
+        // for up to two seconds before judging.
+        Picture shown = CaptureScreen(area);
+        int differences = CountDifferentPixels(shown, expected, 8);
+        for (int tries = 0; differences > 10 && tries < 20; ++tries) {
+          Sleep(100);
+          shown = CaptureScreen(area);
+          differences = CountDifferentPixels(shown, expected, 8);
+        }
+        Picture blank{32, 32, std::vector<uint32_t>(32 * 32, shown.At(0, 0))};
+        PrintLine(L"pixels different: " + std::to_wstring(differences) + L" of 1024");
+        if (CountDifferentPixels(shown, blank, 8) == 0) return Fail(L"the picture control shows nothing");
+        return differences <= 10 ? 0 : Fail(L"the picture control shows another picture");
+      });
 }
 
 // Some text or drawing of the control is in exactly this colour, e.g. a
 // label's red font.
 int HasColour(const Arguments& args) {
   uint32_t colour = static_cast<uint32_t>(wcstoul(args[1].c_str(), nullptr, 16));
-  return WithControl(args[0], L"visible", [](const Control& c) { return c.visible; }, [&](const Control& control) {
-    Picture shown = CaptureWindow(control.hwnd);
-    for (uint32_t pixel : shown.pixels) {
-      if (pixel == colour) return 0;
-    }
-    return Fail(args[0] + L" shows no pixel of colour " + args[1]);
-  });
+  return WithControl(
+      args[0], L"visible", [](const Control& c) { return c.visible; },
+      [&](const Control& control) {
+        Picture shown = CaptureWindow(control.hwnd);
+        for (uint32_t pixel : shown.pixels) {
+          if (pixel == colour) return 0;
+        }
+        return Fail(args[0] + L" shows no pixel of colour " + args[1]);
+      });
 }
 
 int TextFits(const Arguments& args) {
@@ -338,25 +352,32 @@ const std::map<std::wstring, Command> kCommands = {
     {L"get", {1, 1, L"get SEL                   the control's text", Get}},
     {L"state", {1, 1, L"state SEL                 visible|hidden enabled|disabled [checked|unchecked]", State}},
     {L"wait-text", {2, 2, L"wait-text SEL TEXT        until the control shows TEXT", WaitText}},
-    {L"wait-state", {2, 2, L"wait-state SEL WORDS       until state prints WORDS, e.g. \"visible disabled\"", WaitState}},
+    {L"wait-state",
+     {2, 2, L"wait-state SEL WORDS       until state prints WORDS, e.g. \"visible disabled\"", WaitState}},
     {L"wait-caption", {1, 1, L"wait-caption TEXT         until the main window's caption is TEXT", WaitCaption}},
     {L"wait-visible", {1, 1, L"wait-visible SEL          until the control is shown", WaitVisible}},
     {L"wait-hidden", {1, 1, L"wait-hidden SEL           until the control is hidden or gone", WaitHidden}},
     {L"click", {1, 1, L"click SEL                 click a visible, enabled button", Click}},
-    {L"mouse-click", {1, 1, L"mouse-click SEL           click a visible control with the mouse, enabled or not", MouseClick}},
+    {L"mouse-click",
+     {1, 1, L"mouse-click SEL           click a visible control with the mouse, enabled or not", MouseClick}},
     {L"select", {1, 1, L"select SEL                click a radio button and wait until it is checked", Select}},
     {L"close", {0, 0, L"close                     send WM_CLOSE to the main window", Close}},
     {L"close-box", {0, 0, L"close-box                 click the caption's close box with the mouse", CloseBox}},
-    {L"wait-dialog", {0, 2, L"wait-dialog [CAPTION [TEXT]]  until a message box opens; prints and checks it", WaitDialog}},
+    {L"wait-dialog",
+     {0, 2, L"wait-dialog [CAPTION [TEXT]]  until a message box opens; prints and checks it", WaitDialog}},
     {L"press", {0, 1, L"press [BUTTON]            press a dialog button (default OK)", Press}},
     {L"wait-no-dialog", {0, 0, L"wait-no-dialog            until no dialog is open", WaitNoDialog}},
     {L"key", {1, 99, L"key KEY...                type keys: Return Tab Shift+Tab Space Left Right Alt+F4", Key}},
     {L"focus", {0, 0, L"focus                     the control that has the keyboard focus", Focus}},
-    {L"screenshot", {1, 2, L"screenshot FILE.png [SEL] the window (or one control) as the screen shows it", Screenshot}},
+    {L"screenshot",
+     {1, 2, L"screenshot FILE.png [SEL] the window (or one control) as the screen shows it", Screenshot}},
     {L"icon-matches", {2, 2, L"icon-matches SEL FILE     the picture control shows FILE's shell icon", IconMatches}},
     {L"has-colour", {2, 2, L"has-colour SEL RRGGBB      the control shows some pixels of this colour", HasColour}},
-    {L"text-fits", {0, 99, L"text-fits [TITLE...]      visible labels show their texts whole and apart (Tahoma -11, TITLEs -13 bold)", TextFits}},
-    {L"file-icon", {2, 2, L"file-icon FILE OUT.png     FILE's shell icon as a picture control would show it", FileIcon}},
+    {L"text-fits",
+     {0, 99, L"text-fits [TITLE...]      visible labels show their texts whole and apart (Tahoma -11, TITLEs -13 bold)",
+      TextFits}},
+    {L"file-icon",
+     {2, 2, L"file-icon FILE OUT.png     FILE's shell icon as a picture control would show it", FileIcon}},
     {L"wait-gone", {0, 0, L"wait-gone                 until the program shows no window", WaitGone}},
     {L"script", {1, 1, L"script FILE               run one command per line (# comments)", Script}},
 };

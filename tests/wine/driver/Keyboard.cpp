@@ -7,9 +7,9 @@ namespace driver {
 namespace {
 
 const std::map<std::wstring, WORD> kKeys = {
-    {L"Return", VK_RETURN}, {L"Tab", VK_TAB},   {L"Space", VK_SPACE}, {L"Escape", VK_ESCAPE},
-    {L"Left", VK_LEFT},     {L"Right", VK_RIGHT}, {L"Up", VK_UP},     {L"Down", VK_DOWN},
-    {L"F4", VK_F4},         {L"Shift", VK_SHIFT}, {L"Alt", VK_MENU},  {L"Ctrl", VK_CONTROL},
+    {L"Return", VK_RETURN}, {L"Tab", VK_TAB},     {L"Space", VK_SPACE}, {L"Escape", VK_ESCAPE},
+    {L"Left", VK_LEFT},     {L"Right", VK_RIGHT}, {L"Up", VK_UP},       {L"Down", VK_DOWN},
+    {L"F4", VK_F4},         {L"Shift", VK_SHIFT}, {L"Alt", VK_MENU},    {L"Ctrl", VK_CONTROL},
 };
 
 INPUT KeyInput(WORD key, bool up) {

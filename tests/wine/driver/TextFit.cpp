@@ -31,13 +31,15 @@ bool IsTitle(const Control& label, const std::vector<std::wstring>& titleLabels)
 // The room the label's text takes, measured with the flags a STATIC control
 // draws with.
 RECT MeasureLabel(const Control& label, bool title, int width) {
-  HFONT font = CreateFontW(title ? -13 : -11, 0, 0, 0, title ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
+  HFONT font =
+      CreateFontW(title ? -13 : -11, 0, 0, 0, title ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
   HDC dc = GetDC(nullptr);
   HGDIOBJ previous = SelectObject(dc, font);
   const bool wraps = (GetWindowLongW(label.hwnd, GWL_STYLE) & SS_TYPEMASK) == SS_LEFT;
   RECT needed{0, 0, width, 0};
-  DrawTextW(dc, label.text.c_str(), -1, &needed, DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS | (wraps ? DT_WORDBREAK : 0));
+  DrawTextW(dc, label.text.c_str(), -1, &needed,
+            DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS | (wraps ? DT_WORDBREAK : 0));
   SelectObject(dc, previous);
   ReleaseDC(nullptr, dc);
   DeleteObject(font);

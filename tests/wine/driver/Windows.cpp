@@ -31,9 +31,7 @@ std::wstring ExeFileNameOf(HWND hwnd) {
   return result;
 }
 
-bool BelongsToTarget(HWND hwnd) {
-  return targetExe.empty() || Lower(ExeFileNameOf(hwnd)) == Lower(targetExe);
-}
+bool BelongsToTarget(HWND hwnd) { return targetExe.empty() || Lower(ExeFileNameOf(hwnd)) == Lower(targetExe); }
 
 BOOL CALLBACK CollectTopLevel(HWND hwnd, LPARAM list) {
   if (BelongsToTarget(hwnd)) reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);

@@ -17,7 +17,7 @@ struct Control {
   std::wstring className;
   std::wstring name;  // the program's own name for the control, when it tells
   std::wstring text;
-  RECT place{};  // left, top, right, bottom relative to the parent's client area
+  RECT place{};          // left, top, right, bottom relative to the parent's client area
   bool visible = false;  // shown, and every parent shown
   bool enabled = false;
   int checked = -1;  // BM_GETCHECK for check and radio buttons, else -1

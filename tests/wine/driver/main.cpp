@@ -4,10 +4,10 @@
 #include "Text.h"
 #include "Windows.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <io.h>
+#include <cstdio>
+#include <cstdlib>
 
 int wmain(int argc, wchar_t** argv) {
   // Plain LF line ends for the shell that reads the output.
@@ -16,8 +16,10 @@ int wmain(int argc, wchar_t** argv) {
   driver::Arguments words(argv + 1, argv + argc);
   if (const wchar_t* exe = _wgetenv(L"ORVIK_DRIVER_EXE")) driver::SetTargetExe(exe);
   while (words.size() >= 2 && (words[0] == L"--exe" || words[0] == L"--timeout")) {
-    if (words[0] == L"--exe") driver::SetTargetExe(words[1]);
-    else driver::SetTimeoutSeconds(_wtof(words[1].c_str()));
+    if (words[0] == L"--exe")
+      driver::SetTargetExe(words[1]);
+    else
+      driver::SetTimeoutSeconds(_wtof(words[1].c_str()));
     words.erase(words.begin(), words.begin() + 2);
   }
   return driver::RunCommand(words);
