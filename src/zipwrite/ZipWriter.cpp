@@ -23,6 +23,16 @@ class TRecord {
 public:
     TRecord& U16(uint32_t v) { return Bytes({uint8_t(v), uint8_t(v >> 8)}); }
     TRecord& U32(uint32_t v) { return Bytes({uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}); }
+    // From the flags to the name length: the same in the local and the central header.
+    TRecord& Entry(const TZipWrittenEntry& e) {
+        return U16(0)
+            .U16(uint16_t(e.method))
+            .U32(e.dosDateTime)
+            .U32(e.crc)
+            .U32(e.packedSize)
+            .U32(e.unpackedSize)
+            .U16(uint32_t(e.name.size()));
+    }
     TRecord& Text(const std::string& s) {
         bytes_.insert(bytes_.end(), s.begin(), s.end());
         return *this;
@@ -76,55 +86,27 @@ void TZipWriter::Finish() {
 }
 
 void TZipWriter::WriteLocalHeader(const TZipWrittenEntry& e) {
-    TRecord()
-        .U32(kLocalHeaderSignature)
-        .U16(kVersion)
-        .U16(0)
-        .U16(uint16_t(e.method))
-        .U32(e.dosDateTime)
-        .U32(e.crc)
-        .U32(e.packedSize)
-        .U32(e.unpackedSize)
-        .U16(uint32_t(e.name.size()))
-        .U16(0)
-        .Text(e.name)
-        .WriteTo(target_);
+    TRecord().U32(kLocalHeaderSignature).U16(kVersion).Entry(e).U16(0).Text(e.name).WriteTo(target_);
 }
 
+// The records keep one line per group of fields.
+// clang-format off
 void TZipWriter::WriteCentralHeader(const TZipWrittenEntry& e) {
     TRecord()
-        .U32(kCentralHeaderSignature)
-        .U16(kVersion)
-        .U16(kVersion)
-        .U16(0)
-        .U16(uint16_t(e.method))
-        .U32(e.dosDateTime)
-        .U32(e.crc)
-        .U32(e.packedSize)
-        .U32(e.unpackedSize)
-        .U16(uint32_t(e.name.size()))
-        .U16(0)
-        .U16(0)  // name, extra field and comment lengths
-        .U16(0)
-        .U16(0)
-        .U32(kDosArchiveAttribute)  // disk, internal and external attributes
-        .U32(e.localHeaderOffset)
-        .Text(e.name)
+        .U32(kCentralHeaderSignature).U16(kVersion).U16(kVersion)
+        .Entry(e).U16(0).U16(0)                   // extra field and comment lengths
+        .U16(0).U16(0).U32(kDosArchiveAttribute)  // disk, internal and external attributes
+        .U32(e.localHeaderOffset).Text(e.name)
         .WriteTo(target_);
 }
 
 void TZipWriter::WriteEndRecord(uint32_t directoryOffset, uint32_t directorySize) {
     uint32_t count = uint32_t(entries_.size());
     TRecord()
-        .U32(kEndRecordSignature)
-        .U16(0)
-        .U16(0)
-        .U16(count)
-        .U16(count)
-        .U32(directorySize)
-        .U32(directoryOffset)
-        .U16(0)
+        .U32(kEndRecordSignature).U16(0).U16(0).U16(count).U16(count)
+        .U32(directorySize).U32(directoryOffset).U16(0)
         .WriteTo(target_);
 }
+// clang-format on
 
 }  // namespace orvik
