@@ -48,10 +48,12 @@ Signing (Authenticode, with osslsigncode, as the last step):
   A failed signing writes nothing.
 
 Nothing is written when a check fails: missing or unreadable files, script
-lines the installer would skip or misread, unknown shorthands, sizes beyond the
-32-bit ZIP format, duplicate names, an existing output, a stub that is not a
-Windows executable. After writing, every entry is read back and its CRC-32
-checked.
+lines the installer would skip or misread, a setup.ini in UTF-8 without a byte
+order mark, unknown shorthands, sizes beyond the 32-bit ZIP format, duplicate
+names, an existing output, a stub that is not a Windows executable. A title or
+destination that the uninstall record's ANSI code page cannot hold is packed
+with a warning naming the characters. After writing, every entry is read back
+and its CRC-32 checked.
 
 Example (plugin.orvik):
   title: Example Tool Plugin

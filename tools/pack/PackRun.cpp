@@ -5,6 +5,7 @@
 #include "pack/PackageChecks.h"
 #include "pack/PackageFolder.h"
 #include "pack/ReadBack.h"
+#include "pack/ScriptEncoding.h"
 #include "pack/SetupWriter.h"
 #include "pack/ShownPath.h"
 #include "pack/StubImage.h"
@@ -105,6 +106,7 @@ TPackResult PackSetup(const TPackOptions& options) {
         written = signedFile;
     }
     result.totalSize = FileSize(written);
+    result.warnings = RecordTextWarnings(package);
     MoveIntoPlace(written, options.output);
     return result;
 }

@@ -25,6 +25,7 @@ struct TPackResult {
     std::vector<TZipWrittenEntry> entries;
     int64_t stubSize = 0;
     int64_t totalSize = 0;
+    std::vector<std::u16string> warnings;  // packed all the same
 };
 
 // Raises EPackError listing every problem found, or the error that stopped
