@@ -235,13 +235,13 @@ TEST_F(PackChecks, WarnsOfNamesTheRecordCannotHold) {
                                                          u"InstallType=1\r\n[FILES]\r\n"
                                                          u"FILE_1.PKG=$PLUGIN$\\café.txt\r\n"
                                                          u"FILE_2.PKG=$PLUGIN$\\图\\ab.txt\r\n"));
-    const TPackResult result = PackSetup(Options(folder));
-    ASSERT_EQ(result.warnings.size(), 2u);
-    EXPECT_NE(result.warnings[0].find(u"line 2 \"Title=Библиотека\""), std::u16string::npos);
-    EXPECT_NE(result.warnings[0].find(u"cannot hold \"Библотека\""), std::u16string::npos)
-        << ToUtf8(result.warnings[0]);
-    EXPECT_NE(result.warnings[1].find(u"line 7"), std::u16string::npos);
-    EXPECT_NE(result.warnings[1].find(u"cannot hold \"图\""), std::u16string::npos) << ToUtf8(result.warnings[1]);
+    std::vector<std::u16string> warnings = PackSetup(Options(folder)).warnings;
+    std::erase_if(warnings, [](const std::u16string& w) { return !w.starts_with(u"setup.ini"); });
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find(u"line 2 \"Title=Библиотека\""), std::u16string::npos);
+    EXPECT_NE(warnings[0].find(u"cannot hold \"Библотека\""), std::u16string::npos) << ToUtf8(warnings[0]);
+    EXPECT_NE(warnings[1].find(u"line 7"), std::u16string::npos);
+    EXPECT_NE(warnings[1].find(u"cannot hold \"图\""), std::u16string::npos) << ToUtf8(warnings[1]);
     EXPECT_TRUE(FileExists(dir / u"Setup.exe"));
 }
 

@@ -2,6 +2,7 @@
 
 #include "pack/HostPath.h"
 #include "platform/FileSystem.h"
+#include "platform/Text.h"
 #include "zipwrite/DosDateTime.h"
 
 #include <filesystem>
@@ -12,7 +13,8 @@ const char* const kHelpText = R"(orvik-pack - builds Setup.exe: the installer st
 
 Usage:
   orvik-pack --stub OrvikSetup.exe [--output Setup.exe] [--force]
-             [--time YYYY-MM-DDTHH:MM:SS] [signing options] PACKAGE
+             [--time YYYY-MM-DDTHH:MM:SS] [version options] [signing options]
+             PACKAGE
 
 PACKAGE is either
   - a package folder: setup.ini and the files its [FILES] lines name
@@ -23,6 +25,7 @@ PACKAGE is either
       title: Example Plugin
       ide: either                (kalvex, nimbra or either)
       kind: plugin               (plugin, library, support-files or user-includes)
+      version: 2.1               (optional; 1 when not given)
       file: SOURCE => DESTINATION
       descriptor: SOURCE => DESTINATION      (a plugin's .mcpXXX file)
     SOURCE is relative to the description's folder unless absolute.
@@ -36,6 +39,15 @@ Options:
   -t, --time WHEN     stamp every entry with this local time instead of the
                       files' own times, so the same input gives the same bytes
   -h, --help          this text
+
+Version information (Explorer's Details tab of Setup.exe): the product name
+is the package's title, the file and product version its setup.ini "version="
+(2.1, 2.1.0.7 or 2.1 beta; 1 when it has none), the original file name the
+output's name. The package carries no more; these options add the rest:
+  --company TEXT      the company name
+  --copyright TEXT    the copyright line
+  --description TEXT  the file description (default: the title + " Setup")
+  --icon FILE         Setup.exe's icon (.ico) in place of the installer's own
 
 Signing (Authenticode, with osslsigncode, as the last step):
   --sign-pkcs12 FILE         the certificate and key as a PKCS#12 file, or
@@ -92,6 +104,14 @@ public:
                 output = Value(arg);
             else if (arg == "-t" || arg == "--time")
                 options.fixedDosTime = Time(Value(arg));
+            else if (arg == "--company")
+                options.identity.company = FromUtf8(Value(arg));
+            else if (arg == "--copyright")
+                options.identity.copyright = FromUtf8(Value(arg));
+            else if (arg == "--description")
+                options.identity.description = FromUtf8(Value(arg));
+            else if (arg == "--icon")
+                options.identity.icon = WindowsPath(Value(arg));
             else if (arg == "--sign-pkcs12")
                 options.signing.pkcs12 = WindowsPath(Value(arg));
             else if (arg == "--sign-cert")

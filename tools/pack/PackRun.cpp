@@ -1,6 +1,7 @@
 #include "pack/PackRun.h"
 
 #include "pack/AuthoringFile.h"
+#include "pack/FileBytes.h"
 #include "pack/PackError.h"
 #include "pack/PackageChecks.h"
 #include "pack/PackageFolder.h"
@@ -30,6 +31,8 @@ TPackage LoadPackage(const std::u16string& input) {
 
 std::vector<std::u16string> FindProblems(const TPackage& package, const TPackOptions& options) {
     std::vector<std::u16string> problems = FindPackageProblems(package);
+    const std::vector<std::u16string> identity = IdentityProblems(package, options.identity);
+    problems.insert(problems.end(), identity.begin(), identity.end());
     if (std::optional<std::u16string> stub = StubProblem(options.stub))
         problems.push_back(*stub);
     if (options.signing.Requested()) {
@@ -88,14 +91,16 @@ TPackResult PackSetup(const TPackOptions& options) {
     if (!problems.empty())
         throw EPackError(JoinLines(problems));
 
+    TPackResult result;
+    const std::string stub = IdentifiedStub(ReadFileBytes(options.stub),
+                                            IdentityOf(package, options.identity, options.output), result.warnings);
     // Written under temporary names in the output's folder, so that a
     // failure midway (a failed signing too) never leaves a half-made
     // Setup.exe.
     TPartialFiles partials;
     std::u16string written = partials.Add(NewFileBeside(options.output));
-    TPackResult result;
-    result.entries = WriteSetup(package, options.stub, written, options.fixedDosTime);
-    result.stubSize = FileSize(options.stub);
+    result.entries = WriteSetup(package, stub, written, options.fixedDosTime);
+    result.stubSize = int64_t(stub.size());
     VerifySetup(written, result.stubSize, result.entries);
     if (options.signing.Requested()) {
         // A name that is free: the signer writes only new files.
@@ -106,7 +111,8 @@ TPackResult PackSetup(const TPackOptions& options) {
         written = signedFile;
     }
     result.totalSize = FileSize(written);
-    result.warnings = RecordTextWarnings(package);
+    const std::vector<std::u16string> names = RecordTextWarnings(package);
+    result.warnings.insert(result.warnings.end(), names.begin(), names.end());
     MoveIntoPlace(written, options.output);
     return result;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "pack/Signing.h"
+#include "pack/StubIdentity.h"
 #include "zipwrite/ZipWriter.h"
 
 #include <optional>
@@ -19,6 +20,7 @@ struct TPackOptions {
     bool force = false;  // replace an existing output
     std::optional<uint32_t> fixedDosTime;
     TSigningOptions signing = {};  // nothing requested: unsigned
+    TIdentityOptions identity = {};
 };
 
 struct TPackResult {
