@@ -52,11 +52,23 @@ output's name. The package carries no more; these options add the rest:
 Signing (Authenticode, with osslsigncode, as the last step):
   --sign-pkcs12 FILE         the certificate and key as a PKCS#12 file, or
   --sign-cert FILE --sign-key FILE
-                             the certificate (chain) and its private key
-  --sign-password-file FILE  the key's password: the file's first line, or
+                             the certificate (chain) and its private key, or
+  --sign-pkcs11-module FILE --sign-pkcs11-key URI
+                             a key in a PKCS#11 token (smart card, HSM): the
+                             token's PKCS#11 library and the key's URI, such
+                             as "pkcs11:token=Company;object=signing;type=private",
+                             with its certificate from --sign-cert FILE or
+  --sign-pkcs11-cert URI     from the token
+  --sign-pkcs11-engine FILE  OpenSSL's pkcs11 engine, when it is not found
+                             by name (Debian: libengine-pkcs11-openssl)
+  --sign-password-file FILE  the key's password or the token's PIN: the
+                             file's first line, or
   --sign-password-env NAME   the value of the environment variable NAME
-                             (a password is never taken on the command line)
-  --sign-timestamp URL       an RFC 3161 time-stamping server
+                             (never taken on the command line, nor in a URI)
+  --sign-description TEXT    the name Windows shows for the signed program
+  --sign-url URL             a web page about it
+  --sign-timestamp URL       an RFC 3161 time-stamping server; repeat it to
+                             name others, tried in turn until one answers
   A failed signing writes nothing.
 
 Nothing is written when a check fails: missing or unreadable files, script
@@ -122,8 +134,20 @@ public:
                 options.signing.passwordFile = WindowsPath(Value(arg));
             else if (arg == "--sign-password-env")
                 options.signing.passwordVariable = Value(arg);
+            else if (arg == "--sign-pkcs11-module")
+                options.signing.pkcs11Module = WindowsPath(Value(arg));
+            else if (arg == "--sign-pkcs11-engine")
+                options.signing.pkcs11Engine = WindowsPath(Value(arg));
+            else if (arg == "--sign-pkcs11-key")
+                options.signing.pkcs11Key = Value(arg);
+            else if (arg == "--sign-pkcs11-cert")
+                options.signing.pkcs11Certificate = Value(arg);
+            else if (arg == "--sign-description")
+                options.signing.description = Value(arg);
+            else if (arg == "--sign-url")
+                options.signing.url = Value(arg);
             else if (arg == "--sign-timestamp")
-                options.signing.timestampUrl = Value(arg);
+                options.signing.timestampUrls.push_back(Value(arg));
             else if (arg.starts_with("-") || !input.empty())
                 error_ = "unexpected argument \"" + arg + "\"";
             else

@@ -5,6 +5,7 @@
 #include "pack/PackError.h"
 #include "pack/PackageChecks.h"
 #include "pack/PackageFolder.h"
+#include "pack/PartialFiles.h"
 #include "pack/ReadBack.h"
 #include "pack/ScriptEncoding.h"
 #include "pack/SetupWriter.h"
@@ -69,20 +70,6 @@ std::u16string NewFileBeside(const std::u16string& output) {
     return name;
 }
 
-// Removes the temporary files of the run: all of them after a failure, the
-// unsigned one after signing.
-class TPartialFiles {
-public:
-    ~TPartialFiles() {
-        for (const std::u16string& file : files_)
-            DeleteFileAt(file);
-    }
-    std::u16string Add(std::u16string file) { return files_.emplace_back(std::move(file)); }
-
-private:
-    std::vector<std::u16string> files_;
-};
-
 }  // namespace
 
 TPackResult PackSetup(const TPackOptions& options) {
@@ -105,7 +92,8 @@ TPackResult PackSetup(const TPackOptions& options) {
     if (options.signing.Requested()) {
         // A name that is free: the signer writes only new files.
         const std::u16string signedFile = partials.Add(written + u".signed");
-        SignSetup(options.signing, written, signedFile);
+        const std::vector<std::u16string> stamping = SignSetup(options.signing, written, signedFile);
+        result.warnings.insert(result.warnings.end(), stamping.begin(), stamping.end());
         // The installer must still find its payload behind the signature.
         VerifySetup(signedFile, result.stubSize, result.entries);
         written = signedFile;
