@@ -195,6 +195,56 @@ TEST_F(PackChecks, KeepsAnExistingOutputUnlessForced) {
     EXPECT_EQ(dir.Read(u"Setup.exe").substr(0, 2), "MZ");
 }
 
+// Names the installer would garble: UTF-8 read as ANSI is refused, names the
+// record's ANSI code page cannot hold are packed with a warning naming them.
+TEST_F(PackChecks, RefusesUtf8WithoutAByteOrderMark) {
+    const std::string script =
+        "[CONFIG]\r\nTitle=Caf\xC3\xA9\r\nInstallTo=2\r\nInstallType=1\r\n[FILES]\r\n"
+        "FILE_1.PKG=$PLUGIN$\\caf\xC3\xA9.txt\r\n";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool refused;
+    } cases[] = {
+        {"UTF-8 without a mark", script, true},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + script, false},
+        {"ANSI text (Windows-1252)", "[CONFIG]\r\nTitle=Caf\xE9\r\n[FILES]\r\nFILE_1.PKG=$PLUGIN$\\caf\xE9.txt\r\n",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::u16string folder = ReadyPackage({}, {u"FILE_1.PKG"});
+        Write(folder + u"setup.ini", c.bytes);
+        TPackOptions options = Options(folder);
+        options.force = true;
+        if (c.refused) {
+            const std::string message = Refusal(options);
+            EXPECT_NE(message.find("UTF-8 without a byte order mark"), std::string::npos) << message;
+            EXPECT_NE(message.find("save it as UTF-8 with a byte order mark, or pack a description file"),
+                      std::string::npos)
+                << message;
+        } else {
+            EXPECT_NO_THROW(PackSetup(options));
+        }
+    }
+}
+
+TEST_F(PackChecks, WarnsOfNamesTheRecordCannotHold) {
+    std::u16string folder = ReadyPackage({}, {u"FILE_1.PKG", u"FILE_2.PKG"});
+    Write(folder + u"setup.ini", "\xEF\xBB\xBF" + ToUtf8(u"[CONFIG]\r\nTitle=Библиотека\r\nInstallTo=2\r\n"
+                                                         u"InstallType=1\r\n[FILES]\r\n"
+                                                         u"FILE_1.PKG=$PLUGIN$\\café.txt\r\n"
+                                                         u"FILE_2.PKG=$PLUGIN$\\图\\ab.txt\r\n"));
+    std::vector<std::u16string> warnings = PackSetup(Options(folder)).warnings;
+    std::erase_if(warnings, [](const std::u16string& w) { return !w.starts_with(u"setup.ini"); });
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find(u"line 2 \"Title=Библиотека\""), std::u16string::npos);
+    EXPECT_NE(warnings[0].find(u"cannot hold \"Библотека\""), std::u16string::npos) << ToUtf8(warnings[0]);
+    EXPECT_NE(warnings[1].find(u"line 7"), std::u16string::npos);
+    EXPECT_NE(warnings[1].find(u"cannot hold \"图\""), std::u16string::npos) << ToUtf8(warnings[1]);
+    EXPECT_TRUE(FileExists(dir / u"Setup.exe"));
+}
+
 class AuthoringChecks : public PackChecks {
 protected:
     std::u16string Description(const std::string& text) const {

@@ -43,7 +43,7 @@ public:
             Fail(u"the description needs a \"title:\", an \"ide:\" and a \"kind:\" line");
         if (files_.empty())
             Fail(u"the description names no file (\"file: SOURCE => DESTINATION\")");
-        return {*title_, *installTo_, *installType_, files_};
+        return {*title_, *installTo_, *installType_, files_, version_.value_or(u"1")};
     }
 
 private:
@@ -66,10 +66,12 @@ private:
             SetOnce(installTo_, Choose(value, kIdes), name);
         else if (name == u"kind")
             SetOnce(installType_, Choose(value, kKinds), name);
+        else if (name == u"version")
+            SetOnce(version_, value, name);
         else if (name == u"file" || name == u"descriptor")
             files_.push_back(ReadFile(value, name == u"descriptor"));
         else
-            Fail(u"unknown name \"" + name + u"\" (title, ide, kind, file or descriptor)");
+            Fail(u"unknown name \"" + name + u"\" (title, ide, kind, version, file or descriptor)");
     }
 
     std::u16string ReadTitle(const std::u16string& value) {
@@ -137,6 +139,7 @@ private:
     std::optional<std::u16string> title_;
     std::optional<int> installTo_;
     std::optional<int> installType_;
+    std::optional<std::u16string> version_;
     std::vector<TAuthoredFile> files_;
 };
 
@@ -147,7 +150,7 @@ std::string EntryNameOf(size_t index) { return "FILE_" + std::to_string(index + 
 std::string BuildSetupScript(const TAuthoredPackage& package) {
     // The first section carries the keys packages have always carried; the
     // installer reads only Title, InstallTo and InstallType from it.
-    std::u16string text = u"[CONFIG]\r\nversion=1\r\nheader=512\r\n";
+    std::u16string text = u"[CONFIG]\r\nversion=" + package.version + u"\r\nheader=512\r\n";
     text += u"Title=" + package.title + u"\r\n";
     text += u"InstallTo=" + IntToStr(package.installTo) + u"\r\n";
     text += u"InstallType=" + IntToStr(package.installType) + u"\r\n";

@@ -6,6 +6,7 @@
 //   title: Example Library Files Install
 //   ide: kalvex              (kalvex, nimbra or either)
 //   kind: library            (plugin, library, support-files or user-includes)
+//   version: 2.1             (optional; 1 when not given)
 //   file: docs/Example.chm => $LIBRARY_USER$\Graphics\Example.chm
 //   descriptor: Tool.mcpXXX => $PLUGIN_MCP$\Tool.mcpXXX   (plugins only)
 //
@@ -30,6 +31,7 @@ struct TAuthoredPackage {
     int installTo;    // 0 first IDE (Kalvex), 1 second (Nimbra), 2 either
     int installType;  // 0 plugin, 1 library, 2 support files, 3 user includes
     std::vector<TAuthoredFile> files;
+    std::u16string version;  // the package's, as setup.ini's "version=" carries it
 };
 
 // setup.ini for the package: ASCII when it can be, else UTF-8 with its mark.

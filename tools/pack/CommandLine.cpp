@@ -2,6 +2,7 @@
 
 #include "pack/HostPath.h"
 #include "platform/FileSystem.h"
+#include "platform/Text.h"
 #include "zipwrite/DosDateTime.h"
 
 #include <filesystem>
@@ -12,7 +13,8 @@ const char* const kHelpText = R"(orvik-pack - builds Setup.exe: the installer st
 
 Usage:
   orvik-pack --stub OrvikSetup.exe [--output Setup.exe] [--force]
-             [--time YYYY-MM-DDTHH:MM:SS] [signing options] PACKAGE
+             [--time YYYY-MM-DDTHH:MM:SS] [version options] [signing options]
+             PACKAGE
 
 PACKAGE is either
   - a package folder: setup.ini and the files its [FILES] lines name
@@ -23,6 +25,7 @@ PACKAGE is either
       title: Example Plugin
       ide: either                (kalvex, nimbra or either)
       kind: plugin               (plugin, library, support-files or user-includes)
+      version: 2.1               (optional; 1 when not given)
       file: SOURCE => DESTINATION
       descriptor: SOURCE => DESTINATION      (a plugin's .mcpXXX file)
     SOURCE is relative to the description's folder unless absolute.
@@ -37,21 +40,44 @@ Options:
                       files' own times, so the same input gives the same bytes
   -h, --help          this text
 
+Version information (Explorer's Details tab of Setup.exe): the product name
+is the package's title, the file and product version its setup.ini "version="
+(2.1, 2.1.0.7 or 2.1 beta; 1 when it has none), the original file name the
+output's name. The package carries no more; these options add the rest:
+  --company TEXT      the company name
+  --copyright TEXT    the copyright line
+  --description TEXT  the file description (default: the title + " Setup")
+  --icon FILE         Setup.exe's icon (.ico) in place of the installer's own
+
 Signing (Authenticode, with osslsigncode, as the last step):
   --sign-pkcs12 FILE         the certificate and key as a PKCS#12 file, or
   --sign-cert FILE --sign-key FILE
-                             the certificate (chain) and its private key
-  --sign-password-file FILE  the key's password: the file's first line, or
+                             the certificate (chain) and its private key, or
+  --sign-pkcs11-module FILE --sign-pkcs11-key URI
+                             a key in a PKCS#11 token (smart card, HSM): the
+                             token's PKCS#11 library and the key's URI, such
+                             as "pkcs11:token=Company;object=signing;type=private",
+                             with its certificate from --sign-cert FILE or
+  --sign-pkcs11-cert URI     from the token
+  --sign-pkcs11-engine FILE  OpenSSL's pkcs11 engine, when it is not found
+                             by name (Debian: libengine-pkcs11-openssl)
+  --sign-password-file FILE  the key's password or the token's PIN: the
+                             file's first line, or
   --sign-password-env NAME   the value of the environment variable NAME
-                             (a password is never taken on the command line)
-  --sign-timestamp URL       an RFC 3161 time-stamping server
+                             (never taken on the command line, nor in a URI)
+  --sign-description TEXT    the name Windows shows for the signed program
+  --sign-url URL             a web page about it
+  --sign-timestamp URL       an RFC 3161 time-stamping server; repeat it to
+                             name others, tried in turn until one answers
   A failed signing writes nothing.
 
 Nothing is written when a check fails: missing or unreadable files, script
-lines the installer would skip or misread, unknown shorthands, sizes beyond the
-32-bit ZIP format, duplicate names, an existing output, a stub that is not a
-Windows executable. After writing, every entry is read back and its CRC-32
-checked.
+lines the installer would skip or misread, a setup.ini in UTF-8 without a byte
+order mark, unknown shorthands, sizes beyond the 32-bit ZIP format, duplicate
+names, an existing output, a stub that is not a Windows executable. A title or
+destination that the uninstall record's ANSI code page cannot hold is packed
+with a warning naming the characters. After writing, every entry is read back
+and its CRC-32 checked.
 
 Example (plugin.orvik):
   title: Example Tool Plugin
@@ -90,6 +116,14 @@ public:
                 output = Value(arg);
             else if (arg == "-t" || arg == "--time")
                 options.fixedDosTime = Time(Value(arg));
+            else if (arg == "--company")
+                options.identity.company = FromUtf8(Value(arg));
+            else if (arg == "--copyright")
+                options.identity.copyright = FromUtf8(Value(arg));
+            else if (arg == "--description")
+                options.identity.description = FromUtf8(Value(arg));
+            else if (arg == "--icon")
+                options.identity.icon = WindowsPath(Value(arg));
             else if (arg == "--sign-pkcs12")
                 options.signing.pkcs12 = WindowsPath(Value(arg));
             else if (arg == "--sign-cert")
@@ -100,8 +134,20 @@ public:
                 options.signing.passwordFile = WindowsPath(Value(arg));
             else if (arg == "--sign-password-env")
                 options.signing.passwordVariable = Value(arg);
+            else if (arg == "--sign-pkcs11-module")
+                options.signing.pkcs11Module = WindowsPath(Value(arg));
+            else if (arg == "--sign-pkcs11-engine")
+                options.signing.pkcs11Engine = WindowsPath(Value(arg));
+            else if (arg == "--sign-pkcs11-key")
+                options.signing.pkcs11Key = Value(arg);
+            else if (arg == "--sign-pkcs11-cert")
+                options.signing.pkcs11Certificate = Value(arg);
+            else if (arg == "--sign-description")
+                options.signing.description = Value(arg);
+            else if (arg == "--sign-url")
+                options.signing.url = Value(arg);
             else if (arg == "--sign-timestamp")
-                options.signing.timestampUrl = Value(arg);
+                options.signing.timestampUrls.push_back(Value(arg));
             else if (arg.starts_with("-") || !input.empty())
                 error_ = "unexpected argument \"" + arg + "\"";
             else

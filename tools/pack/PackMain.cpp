@@ -41,7 +41,10 @@ int PackMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     const TPackOptions& options = std::get<TPackOptions>(parsed);
     try {
-        Report(options, PackSetup(options), out);
+        const TPackResult result = PackSetup(options);
+        for (const std::u16string& warning : result.warnings)
+            err << "orvik-pack: warning: " << ToUtf8(warning) << "\n";
+        Report(options, result, out);
         return 0;
     } catch (const std::exception& e) {
         err << "orvik-pack: nothing written.\n" << e.what() << "\n";

@@ -1,10 +1,13 @@
 #include "pack/PackRun.h"
 
 #include "pack/AuthoringFile.h"
+#include "pack/FileBytes.h"
 #include "pack/PackError.h"
 #include "pack/PackageChecks.h"
 #include "pack/PackageFolder.h"
+#include "pack/PartialFiles.h"
 #include "pack/ReadBack.h"
+#include "pack/ScriptEncoding.h"
 #include "pack/SetupWriter.h"
 #include "pack/ShownPath.h"
 #include "pack/StubImage.h"
@@ -29,6 +32,8 @@ TPackage LoadPackage(const std::u16string& input) {
 
 std::vector<std::u16string> FindProblems(const TPackage& package, const TPackOptions& options) {
     std::vector<std::u16string> problems = FindPackageProblems(package);
+    const std::vector<std::u16string> identity = IdentityProblems(package, options.identity);
+    problems.insert(problems.end(), identity.begin(), identity.end());
     if (std::optional<std::u16string> stub = StubProblem(options.stub))
         problems.push_back(*stub);
     if (options.signing.Requested()) {
@@ -65,20 +70,6 @@ std::u16string NewFileBeside(const std::u16string& output) {
     return name;
 }
 
-// Removes the temporary files of the run: all of them after a failure, the
-// unsigned one after signing.
-class TPartialFiles {
-public:
-    ~TPartialFiles() {
-        for (const std::u16string& file : files_)
-            DeleteFileAt(file);
-    }
-    std::u16string Add(std::u16string file) { return files_.emplace_back(std::move(file)); }
-
-private:
-    std::vector<std::u16string> files_;
-};
-
 }  // namespace
 
 TPackResult PackSetup(const TPackOptions& options) {
@@ -87,24 +78,29 @@ TPackResult PackSetup(const TPackOptions& options) {
     if (!problems.empty())
         throw EPackError(JoinLines(problems));
 
+    TPackResult result;
+    const std::string stub = IdentifiedStub(ReadFileBytes(options.stub),
+                                            IdentityOf(package, options.identity, options.output), result.warnings);
     // Written under temporary names in the output's folder, so that a
     // failure midway (a failed signing too) never leaves a half-made
     // Setup.exe.
     TPartialFiles partials;
     std::u16string written = partials.Add(NewFileBeside(options.output));
-    TPackResult result;
-    result.entries = WriteSetup(package, options.stub, written, options.fixedDosTime);
-    result.stubSize = FileSize(options.stub);
+    result.entries = WriteSetup(package, stub, written, options.fixedDosTime);
+    result.stubSize = int64_t(stub.size());
     VerifySetup(written, result.stubSize, result.entries);
     if (options.signing.Requested()) {
         // A name that is free: the signer writes only new files.
         const std::u16string signedFile = partials.Add(written + u".signed");
-        SignSetup(options.signing, written, signedFile);
+        const std::vector<std::u16string> stamping = SignSetup(options.signing, written, signedFile);
+        result.warnings.insert(result.warnings.end(), stamping.begin(), stamping.end());
         // The installer must still find its payload behind the signature.
         VerifySetup(signedFile, result.stubSize, result.entries);
         written = signedFile;
     }
     result.totalSize = FileSize(written);
+    const std::vector<std::u16string> names = RecordTextWarnings(package);
+    result.warnings.insert(result.warnings.end(), names.begin(), names.end());
     MoveIntoPlace(written, options.output);
     return result;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "pack/Signing.h"
+#include "pack/StubIdentity.h"
 #include "zipwrite/ZipWriter.h"
 
 #include <optional>
@@ -19,12 +20,14 @@ struct TPackOptions {
     bool force = false;  // replace an existing output
     std::optional<uint32_t> fixedDosTime;
     TSigningOptions signing = {};  // nothing requested: unsigned
+    TIdentityOptions identity = {};
 };
 
 struct TPackResult {
     std::vector<TZipWrittenEntry> entries;
     int64_t stubSize = 0;
     int64_t totalSize = 0;
+    std::vector<std::u16string> warnings;  // packed all the same
 };
 
 // Raises EPackError listing every problem found, or the error that stopped

@@ -1,6 +1,7 @@
 #include "pack/PackageChecks.h"
 
 #include "installer/PathText.h"
+#include "pack/ScriptEncoding.h"
 #include "pack/ScriptReading.h"
 #include "pack/ShownPath.h"
 #include "platform/Exceptions.h"
@@ -144,6 +145,8 @@ void CheckSourceFiles(const TPackage& package, TProblems& problems) {
 
 std::vector<std::u16string> FindPackageProblems(const TPackage& package) {
     TProblems problems;
+    if (std::optional<std::u16string> encoding = ScriptEncodingProblem(package))
+        problems.Add(*encoding);
     TScriptChecker(package, problems).Check();
     CheckEntryNames(package, problems);
     CheckSourceFiles(package, problems);

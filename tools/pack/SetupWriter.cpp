@@ -16,13 +16,10 @@ uint32_t StampOf(const std::u16string& source, std::optional<uint32_t> fixedDosT
 
 }  // namespace
 
-std::vector<TZipWrittenEntry> WriteSetup(const TPackage& package, const std::u16string& stub,
-                                         const std::u16string& target, std::optional<uint32_t> fixedDosTime) {
+std::vector<TZipWrittenEntry> WriteSetup(const TPackage& package, const std::string& stub, const std::u16string& target,
+                                         std::optional<uint32_t> fixedDosTime) {
     TFileStream out(target, fmCreate);
-    {
-        TFileStream image(stub, fmOpenRead | fmShareDenyWrite);
-        out.CopyFrom(image, 0);
-    }
+    out.WriteBuffer(stub.data(), int32_t(stub.size()));
     TZipWriter writer(out);
     TMemoryStream script;
     script.WriteBuffer(package.scriptBytes.data(), int32_t(package.scriptBytes.size()));

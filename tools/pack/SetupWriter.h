@@ -9,9 +9,9 @@
 
 namespace orvik::pack {
 
-// Writes to `target` (created or emptied). Each entry carries its source's
+// Writes `stub` and the archive to `target` (created or emptied). Each entry carries its source's
 // last-write time, or `fixedDosTime` when given (same input, same bytes).
-std::vector<TZipWrittenEntry> WriteSetup(const TPackage& package, const std::u16string& stub,
-                                         const std::u16string& target, std::optional<uint32_t> fixedDosTime);
+std::vector<TZipWrittenEntry> WriteSetup(const TPackage& package, const std::string& stub, const std::u16string& target,
+                                         std::optional<uint32_t> fixedDosTime);
 
 }  // namespace orvik::pack
