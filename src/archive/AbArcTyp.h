@@ -77,8 +77,6 @@ public:
     virtual int64_t GetSplitSize() const { return SplitSize; }
     virtual void SetSplitSize(int64_t value) { SplitSize = value; }
     virtual void Load();
-    // Forwards inflate progress; raises EAbAbortProgress when told to abort.
-    virtual void UnpackProgressStep(uint8_t percent);
     // Another image of a spanned set; the base raises EAbSpanningNotSupported.
     virtual void RequestVolume(int32_t imageNumber, std::u16string& imageName, bool& abort);
 

@@ -48,7 +48,8 @@ EAbVMSWriteFail::EAbVMSWriteFail(int32_t count, const std::u16string& swapFileNa
     SetFormattedRow(*this, AbVMSWriteFail, {count, swapFileName});
 }
 
-EAbAbortProgress::EAbAbortProgress() : Exception(ArchiveMessageText(AbUserAbort)) {}
+EAbInflateError::EAbInflateError(const std::u16string& cause)
+    : Exception(u"Zarnok inflate error, possibly a corrupted compressed stream. (Internal cause: " + cause + u")") {}
 
 EAbFileTooLarge::EAbFileTooLarge() : EAbException(u"File size is too big for archive type") {}
 

@@ -90,11 +90,11 @@ public:
     EAbVMSWriteFail(int32_t count, const std::u16string& swapFileName);
 };
 
-// "Process aborted by user" without a message number: the progress
-// receiver of an inflation asked to stop.
-class EAbAbortProgress : public Exception {
+// Malformed Deflate data: "Zarnok inflate error, possibly a corrupted
+// compressed stream. (Internal cause: <cause>)"; not numbered.
+class EAbInflateError : public Exception {
 public:
-    EAbAbortProgress();
+    explicit EAbInflateError(const std::u16string& cause);
 };
 
 // An entry whose data decodes to more than its declared size; ErrorNumber

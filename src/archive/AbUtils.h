@@ -46,9 +46,6 @@ bool MatchesFileMask(std::u16string_view fileName, std::u16string_view mask);
 // (1-based positions).
 bool MatchPattern(std::u16string_view text, int t, std::u16string_view pattern, int p);
 
-// Whole percentage 0..100 of done out of total.
-uint8_t PercentOf(int32_t done, int32_t total);
-
 // The OS's temporary folder, with its final backslash.
 std::u16string TempFolderPath();
 // A new unique "VMS" file name in the folder (or the temporary folder when

@@ -21,8 +21,9 @@ constexpr int32_t kEndRecordSize = 22;
 // Compression methods: the low byte of an entry's stored method.
 constexpr uint8_t kZipMethodStored = 0;
 constexpr uint8_t kZipMethodShrunk = 1;
-// Reducing with factors 1 to 4.
 constexpr uint8_t kZipMethodReducedFactor1 = 2;
+constexpr uint8_t kZipMethodReducedFactor2 = 3;
+constexpr uint8_t kZipMethodReducedFactor3 = 4;
 constexpr uint8_t kZipMethodReducedFactor4 = 5;
 constexpr uint8_t kZipMethodImploded = 6;
 constexpr uint8_t kZipMethodDeflated = 8;

@@ -1,6 +1,5 @@
 #include "archive/AbExcept.h"
 #include "archive/AbConst.h"
-#include "decompress/AbDfBase.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +105,8 @@ TEST(ArchiveErrors, ComposedTexts) {
     EXPECT_EQ(u"File size is too big for archive type", tooLarge.Message());
     EXPECT_EQ(0, tooLarge.ErrorNumber);
     EXPECT_EQ(0, EAbException(u"free text").ErrorNumber);
+    EXPECT_EQ(u"Zarnok inflate error, possibly a corrupted compressed stream. (Internal cause: bad block)",
+              EAbInflateError(u"bad block").Message());
 }
 
 TEST(ClassifyException, MapsEveryKind) {
@@ -119,7 +120,6 @@ TEST(ClassifyException, MapsEveryKind) {
         {"too large", {TAbFailureKind::fkArchiveError, 0}, [] { throw EAbFileTooLarge(); }},
         {"plain archive error", {TAbFailureKind::fkArchiveError, 0}, [] { throw EAbException(u"e"); }},
         {"inflate", {TAbFailureKind::fkOther, 0}, [] { throw EAbInflateError(u"cause"); }},
-        {"abort progress", {TAbFailureKind::fkOther, 0}, [] { throw EAbAbortProgress(); }},
         {"file create", {TAbFailureKind::fkFileCreateError, 0}, [] { throw EFCreateError(u"c"); }},
         {"file open", {TAbFailureKind::fkFileOpenError, 0}, [] { throw EFOpenError(u"o"); }},
         {"in/out", {TAbFailureKind::fkInOutError, 5}, [] { throw EInOutError(u"io", 5); }},

@@ -2,6 +2,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
+#include "platform/Percent.h"
 #include "platform/Text.h"
 #include "tests/support/scratch_folder.h"
 

@@ -18,15 +18,10 @@ using test::Crc32Of;
 using test::InflateString;
 using test::TDeflateWriter;
 
-const std::u16string kWrapStart = u"Zarnok inflate error, possibly a corrupted compressed stream. (Internal cause: ";
-
-// The message Inflate gives for an internal cause.
-std::string Wrapped(const std::u16string& cause) { return ToUtf8(kWrapStart + cause + u")"); }
-
 std::string InflateError(const std::string& compressed, bool deflate64 = false) {
     try {
         InflateString(compressed, deflate64);
-    } catch (const EAbInflateError& error) {
+    } catch (const EDecodeError& error) {
         return error.what();
     }
     return "no error";
@@ -83,12 +78,12 @@ TEST_P(InflateBlocks, StoredLengthMustMatchItsComplement) {
     std::string stream = TDeflateWriter().Stored(true, "abc").Bytes();
     stream[3] ^= 1;  // NLEN
     EXPECT_EQ(InflateError(stream),
-              Wrapped(u"invalid stored block (length and NOT length do not match) [InflateStoredBlock]"));
+              ToUtf8(u"invalid stored block (length and NOT length do not match) [InflateStoredBlock]"));
 }
 
 TEST_P(InflateBlocks, BlockTypeThreeIsRejected) {
     EXPECT_EQ(InflateError(TDeflateWriter().Header(true, 3).Bytes()),
-              Wrapped(u"starting new block, but invalid block type [Inflate]"));
+              ToUtf8(u"starting new block, but invalid block type [Inflate]"));
 }
 
 TEST_P(InflateBlocks, LongestMatchAtDistanceOneRepeatsOneByte) {
@@ -130,7 +125,7 @@ TEST_P(InflateBlocks, DistanceBeyondTheOutputSoFarIsRejected) {
     TDeflateWriter writer;
     writer.Header(true, 1).FixedSymbol('a').FixedSymbol('b').FixedLength(3).FixedDistance(3).FixedSymbol(256);
     EXPECT_EQ(InflateError(writer.Bytes()),
-              Wrapped(u"distance reaches back before the start of the output [DecodeData]"));
+              ToUtf8(u"distance reaches back before the start of the output [DecodeData]"));
 }
 
 TEST_P(InflateBlocks, FixedLengthSymbolsAbove285AreRejected) {
@@ -138,7 +133,7 @@ TEST_P(InflateBlocks, FixedLengthSymbolsAbove285AreRejected) {
         TDeflateWriter writer;
         writer.Header(true, 1).FixedSymbol(symbol).Bits(0, 16);
         EXPECT_EQ(InflateError(writer.Bytes()),
-                  Wrapped(u"decoded an invalid length symbol: greater than 285 [DecodeData]"));
+                  ToUtf8(u"decoded an invalid length symbol: greater than 285 [DecodeData]"));
     }
 }
 
@@ -175,7 +170,7 @@ TEST_P(InflateBlocks, DistanceCodes30And31OnlyInDeflate64) {
         const auto result = InflateString(writer.Bytes(), true);
         EXPECT_EQ(result.output, history + history.substr(history.size() - distance, 10)) << distance;
         EXPECT_EQ(InflateError(writer.Bytes()),
-                  Wrapped(u"decoded an invalid distance symbol: greater than 29 [DecodeData]"));
+                  ToUtf8(u"decoded an invalid distance symbol: greater than 29 [DecodeData]"));
     }
 }
 
@@ -202,7 +197,7 @@ TEST_P(InflateBlocks, DynamicCountsAreChecked) {
     DynamicHeader(tooManyLiterals, true, {287, 1});
     FlatCodeLengthCode(tooManyLiterals);
     EXPECT_EQ(InflateError(tooManyLiterals.Bytes()),
-              Wrapped(u"count of literal codes in dynamic block is greater than 286 [InflateDynamicBlock]"));
+              ToUtf8(u"count of literal codes in dynamic block is greater than 286 [InflateDynamicBlock]"));
 
     // 32 distance codes: rejected in Deflate, accepted in Deflate64.
     TDeflateWriter writer;
@@ -215,7 +210,7 @@ TEST_P(InflateBlocks, DynamicCountsAreChecked) {
     SendLengths(writer, lengths);
     writer.Code(0, 1).Code(1, 1);
     EXPECT_EQ(InflateError(writer.Bytes()),
-              Wrapped(u"count of distance codes in dynamic block is greater than 30 [InflateDynamicBlock]"));
+              ToUtf8(u"count of distance codes in dynamic block is greater than 30 [InflateDynamicBlock]"));
     EXPECT_EQ(InflateString(writer.Bytes(), true).output, "C");
 }
 
@@ -226,7 +221,7 @@ TEST_P(InflateBlocks, CodeLengthRepeatsAreChecked) {
     FlatCodeLengthCode(first);
     first.Code(16, 5).Bits(0, 2);
     EXPECT_EQ(InflateError(first.Bytes()),
-              Wrapped(u"repeat code 16 with no previous code length {ReadLitDistCodeLengths}"));
+              ToUtf8(u"repeat code 16 with no previous code length {ReadLitDistCodeLengths}"));
 
     // 16 repeating past the 258 lengths.
     TDeflateWriter overrun;
@@ -235,7 +230,7 @@ TEST_P(InflateBlocks, CodeLengthRepeatsAreChecked) {
     overrun.Code(18, 5).Bits(127, 7).Code(18, 5).Bits(127 - 21, 7);  // 138 + 117 = 255 zeros
     overrun.Code(1, 5).Code(16, 5).Bits(3, 2);                       // 1, then 6 more of it
     EXPECT_EQ(InflateError(overrun.Bytes()),
-              Wrapped(u"repeat code 16 runs past the end of the code lengths {ReadLitDistCodeLengths}"));
+              ToUtf8(u"repeat code 16 runs past the end of the code lengths {ReadLitDistCodeLengths}"));
 }
 
 TEST_P(InflateBlocks, ZeroRunPastTheEndEndsTheLengths) {
@@ -255,7 +250,7 @@ TEST_P(InflateBlocks, CodeLengthCodeWithoutCodesIsRejected) {
     TDeflateWriter writer;
     DynamicHeader(writer, true, {257, 1});
     writer.Bits(0, 4).Bits(0, 12);
-    EXPECT_EQ(InflateError(writer.Bytes()), Wrapped(u"decoded a symbol not between 0 and 18 {ReadLitDistCodeLengths}"));
+    EXPECT_EQ(InflateError(writer.Bytes()), ToUtf8(u"decoded a symbol not between 0 and 18 {ReadLitDistCodeLengths}"));
 }
 
 TEST_P(InflateBlocks, LengthWithoutDistanceCodesIsRejected) {
@@ -272,8 +267,8 @@ TEST_P(InflateBlocks, LengthWithoutDistanceCodesIsRejected) {
         SendLengths(writer, lengths);
         writer.Code(0, 2).Code(2, 2).Bits(0, 8);
         EXPECT_EQ(InflateError(writer.Bytes(), deflate64),
-                  Wrapped(deflate64 ? u"decoded an invalid distance symbol: greater than 31 [DecodeData]"
-                                    : u"decoded an invalid distance symbol: greater than 29 [DecodeData]"));
+                  ToUtf8(deflate64 ? u"decoded an invalid distance symbol: greater than 31 [DecodeData]"
+                                   : u"decoded an invalid distance symbol: greater than 29 [DecodeData]"));
 
         TDeflateWriter emptySlot;
         DynamicHeader(emptySlot, true, {258, 1});
@@ -281,7 +276,7 @@ TEST_P(InflateBlocks, LengthWithoutDistanceCodesIsRejected) {
         SendLengths(emptySlot, lengths);
         emptySlot.Code(3, 2);
         EXPECT_EQ(InflateError(emptySlot.Bytes(), deflate64),
-                  Wrapped(u"decoded an invalid length symbol: greater than 285 [DecodeData]"));
+                  ToUtf8(u"decoded an invalid length symbol: greater than 285 [DecodeData]"));
     }
 }
 
@@ -304,12 +299,12 @@ TEST_P(InflateBlocks, InputEndingEarlyNamesTheReadingStep) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(InflateError(c.stream),
-                  Wrapped(u"no more compressed data in stream [TAbDfInBitStream." + c.routine + u"]"))
+                  ToUtf8(u"no more compressed data in stream [TAbDfInBitStream." + c.routine + u"]"))
             << c.stream.size();
     // Dynamic header fields: 19 code-length code lengths do not fit in the
     // 32 bits of the stream.
     EXPECT_EQ(InflateError(TDeflateWriter().Header(true, 2).Bits(0, 10).Bits(15, 4).Bits(0, 15).Bytes()),
-              Wrapped(u"no more compressed data in stream [TAbDfInBitStream.ReadBits]"));
+              ToUtf8(u"no more compressed data in stream [TAbDfInBitStream.ReadBits]"));
 }
 
 TEST_P(InflateBlocks, OutputLongerThanTheWindowArrivesInOrder) {

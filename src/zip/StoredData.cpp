@@ -2,7 +2,7 @@
 // entry is encrypted.
 #include "decompress/AbDfBase.h"
 #include "decompress/AbDfCryS.h"
-#include "decompress/AbUnzPrc.h"
+#include "zip/EntryData.h"
 
 #include "archive/AbExcept.h"
 

@@ -1,12 +1,12 @@
 // The extraction of one entry: method dispatch, CRC check, and the output
 // file made from a temporary file.
-#include "decompress/AbUnzPrc.h"
+#include "zip/EntryData.h"
 
 #include "archive/AbExcept.h"
 #include "archive/AbUtils.h"
-#include "decompress/AbSizeLimitedStream.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
+#include "zip/AbSizeLimitedStream.h"
 #include "zip/AbSpanSt.h"
 #include "zip/AbTempFileStream.h"
 
@@ -54,12 +54,16 @@ uint32_t CheckWordOf(const TAbZipLocalFileHeader& local, TAbZipItem* item) {
     return item->GetCrc();
 }
 
-uint32_t DecodeData(TAbZipArchive& archive, TAbZipItem* item, TStream* output, uint8_t method, uint32_t checkWord) {
-    switch (method) {
-    case kZipMethodStored: return CopyStoredData(archive, item, output, checkWord);
-    case kZipMethodDeflated:
-    case kZipMethodDeflate64: return InflateEntryData(archive, item, output, checkWord);
-    default: return DecodeLegacyData(archive, item, output, checkWord);
+// An unknown method is refused before any password is asked for.
+uint32_t DecodeData(TAbZipArchive& archive, TAbZipItem* item, TStream* output, uint8_t zipMethod, uint32_t checkWord) {
+    const std::optional<TCompressionMethod> method = DecoderMethodOf(zipMethod);
+    if (!method)
+        throw EAbZipInvalidMethod();
+    switch (*method) {
+    case TCompressionMethod::Stored: return CopyStoredData(archive, item, output, checkWord);
+    case TCompressionMethod::Deflated:
+    case TCompressionMethod::Deflate64: return InflateEntryData(archive, item, output, *method, checkWord);
+    default: return DecodeLegacyData(archive, item, output, *method, checkWord);
     }
 }
 
