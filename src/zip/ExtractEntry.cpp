@@ -17,14 +17,13 @@ namespace orvik {
 namespace {
 
 constexpr uint8_t kHighestVersionNeeded = 21;
-constexpr uint8_t kUnixHost = 3;
 
 // The permission bits a Unix-made entry keeps in the high half of its
 // external attributes, or 0. Set-user-ID, set-group-ID and sticky bits are
 // dropped, and the owner can always read (and enter a folder).
 uint32_t HostModeOf(TAbZipItem* item) {
     const uint32_t mode = (item->GetHostAttributes() >> 16) & 0777;
-    if (item->VersionMadeBy() >> 8 != kUnixHost || mode == 0)
+    if (item->VersionMadeBy() >> 8 != kZipHostUnix || mode == 0)
         return 0;
     return mode | (item->IsFolder ? 0500u : 0400u);
 }

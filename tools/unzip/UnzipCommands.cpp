@@ -23,8 +23,8 @@ std::string MethodName(uint8_t method) {
     case kZipMethodStored: return "Stored";
     case kZipMethodShrunk: return "Shrunk";
     case kZipMethodReducedFactor1:
-    case kZipMethodReducedFactor1 + 1:
-    case kZipMethodReducedFactor1 + 2:
+    case kZipMethodReducedFactor2:
+    case kZipMethodReducedFactor3:
     case kZipMethodReducedFactor4: return "Reduced" + std::to_string(method - kZipMethodReducedFactor1 + 1);
     case kZipMethodImploded: return "Imploded";
     case kZipMethodDeflated: return "Deflated";
