@@ -1,5 +1,7 @@
 #include "decompress/AbDfStrm.h"
 
+#include "platform/Percent.h"
+
 #include <algorithm>
 
 namespace orvik {
@@ -48,16 +50,9 @@ void TAbDfInBitStream::ReportProgress(int32_t bytesRead) {
     if (!onProgress_ || expectedSize_ <= 0)
         return;
     bytesRead_ += bytesRead;
-    // Rounded to the nearest whole percent, halves to even. The reader runs
-    // ahead of the compressed data into whatever follows it, so the figure
-    // is capped at 100.
-    const int64_t scaled = bytesRead_ * 100;
-    int64_t percent = scaled / expectedSize_;
-    const int64_t twiceRest = 2 * (scaled % expectedSize_);
-    if (twiceRest > expectedSize_ || (twiceRest == expectedSize_ && (percent & 1) != 0))
-        ++percent;
+    // The reader runs ahead of the compressed data into whatever follows it.
     bool stop = false;
-    onProgress_(static_cast<uint8_t>(std::min<int64_t>(percent, 100)), stop);
+    onProgress_(NearestPercentOf(bytesRead_, expectedSize_), stop);
     if (stop)
         throw EDecodeError(TDecodeErrorKind::Abort, u"stopped by the progress receiver");
 }

@@ -15,4 +15,13 @@ uint8_t PercentOf(int32_t done, int32_t total) {
     return static_cast<uint8_t>(done * 100 / total);
 }
 
+uint8_t NearestPercentOf(int64_t done, int64_t total) {
+    const int64_t scaled = done * 100;
+    int64_t percent = scaled / total;
+    const int64_t twiceRest = 2 * (scaled % total);
+    if (twiceRest > total || (twiceRest == total && (percent & 1) != 0))
+        ++percent;
+    return static_cast<uint8_t>(percent < 100 ? percent : 100);
+}
+
 }  // namespace orvik

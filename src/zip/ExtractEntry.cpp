@@ -86,7 +86,7 @@ bool DecodeToTemporary(TAbZipArchive& archive, TAbZipItem* item, TAbTempFileStre
 // the output and renamed over it, so a failed copy leaves a file already
 // there as it was.
 void PlaceOutput(const std::u16string& tempName, const std::u16string& outputName) {
-    const std::u16string staged = TempFileName(PathPartOf(outputName), u"VMS");
+    const std::u16string staged = TempFileName(PathPartOf(outputName), kTempFilePrefix);
     if (staged.empty() || !CopyDiskFile(tempName, staged, false)) {
         auto failure = WriteFailure(u"Cannot write", outputName);
         if (!staged.empty())

@@ -156,7 +156,7 @@ TEST_F(FileServices, FolderExistsAndChains) {
 TEST_F(FileServices, TemporaryNames) {
     const std::u16string created = NewTempFileName(scratch.Path(), true);
     EXPECT_EQ(scratch.Path(), PathPartOf(created));
-    EXPECT_TRUE(NamePartOf(created).starts_with(u"VMS"));
+    EXPECT_TRUE(NamePartOf(created).starts_with(kTempFilePrefix));
     EXPECT_TRUE(created.ends_with(u".tmp"));
     EXPECT_TRUE(FileExists(created));
     EXPECT_NE(created, NewTempFileName(scratch.Path(), true));
