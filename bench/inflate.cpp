@@ -4,6 +4,7 @@
 // with zlib's deflate (level 6) at start.
 #include "decompress/AbDfBase.h"
 #include "decompress/AbDfDec.h"
+#include "decompress/DecodeError.h"
 #include "platform/Stream.h"
 #include "tests/support/sample_data.h"
 
@@ -153,7 +154,7 @@ void BM_OrvikInflate(benchmark::State& state, TSampleKind kind, bool deflate64) 
     bool valid;
     try {
         valid = InflateOnce(corpus.compressed, deflate64) == expected;
-    } catch (const orvik::EAbInflateError&) {
+    } catch (const orvik::EDecodeError&) {
         valid = false;
     }
     if (!valid) {

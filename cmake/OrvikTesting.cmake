@@ -19,7 +19,7 @@ get_filename_component(ORVIK_SHARED_DIR ${CMAKE_SOURCE_DIR}/../shared ABSOLUTE)
 # entry (run under Wine through the cross-compiling emulator on win64).
 # tests/support/*.cpp (the one home of shared test helpers) link into all of them.
 function(orvik_tests)
-  set(libs orvik_installer orvik_zipwrite orvik_ui orvik_decompress orvik_zip orvik_archive orvik_platform)
+  set(libs orvik_installer orvik_zipwrite orvik_ui orvik_zip orvik_decompress orvik_archive orvik_platform)
   file(GLOB support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
   add_library(orvik_testsupport STATIC ${support})
   # Included as "tests/support/...", never to be taken for product code.

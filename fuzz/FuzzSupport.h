@@ -3,10 +3,10 @@
 // platform's stream errors or the inflate errors - never in an assertion.
 #pragma once
 
-#include "decompress/AbUnzPrc.h"
 #include "platform/CountingSink.h"
 #include "platform/Exceptions.h"
 #include "platform/Stream.h"
+#include "zip/EntryData.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -7,7 +7,7 @@
 
 namespace orvik::fuzz {
 
-inline void DecodeLegacy(uint8_t method, const uint8_t* data, size_t size) {
+inline void DecodeLegacy(TCompressionMethod method, const uint8_t* data, size_t size) {
     const uint32_t uncompressedSize = TakeValue(data, size, 3);
     const uint32_t flags = TakeValue(data, size, 1);
     TMemoryStream input;

@@ -1,7 +1,7 @@
 // A whole archive from memory: load its directory, then decode every entry
 // (with a password at hand for encrypted ones).
-#include "decompress/AbUnzPrc.h"
 #include "fuzz/FuzzSupport.h"
+#include "zip/EntryData.h"
 
 using namespace orvik;
 

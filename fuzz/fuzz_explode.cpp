@@ -1,6 +1,6 @@
 #include "fuzz/LegacyTarget.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    orvik::fuzz::DecodeLegacy(6, data, size);
+    orvik::fuzz::DecodeLegacy(orvik::TCompressionMethod::Imploded, data, size);
     return 0;
 }

@@ -3,9 +3,9 @@
 // loaded through its last part or its first, and every entry is decoded.
 // Input: one byte (part count, low 3 bits; bit 7 opens the first part),
 // then per part a 16-bit little-endian length and that many bytes.
-#include "decompress/AbUnzPrc.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/FileSystem.h"
+#include "zip/EntryData.h"
 
 #include <unistd.h>
 #include <cstdio>

@@ -93,13 +93,6 @@ void TAbArchive::NotifyStepProgress(uint8_t percent, bool& abort) {
     NotifyItemProgress(ActiveItem, percent, abort);
 }
 
-void TAbArchive::UnpackProgressStep(uint8_t percent) {
-    bool abort = false;
-    NotifyStepProgress(percent, abort);
-    if (abort)
-        throw EAbAbortProgress();
-}
-
 void TAbArchive::RequestVolume(int32_t, std::u16string&, bool&) { throw EAbSpanningNotSupported(); }
 
 void TAbArchive::EnsureUsable() const {

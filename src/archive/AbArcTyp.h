@@ -25,14 +25,9 @@ enum class TAbArchiveState : uint8_t { stUnusable = 0, stReady = 1, stWorking = 
 enum TAbUnpackOption : uint8_t { uoMakeFolders = 1 << 0, uoKeepPaths = 1 << 1 };
 using TAbUnpackOptions = uint8_t;
 
-enum class TAbItemOperation : uint8_t {
-    ioAdd = 0,
-    ioDelete = 1,
-    ioExtract = 2,
-    ioRefresh = 3,
-    ioMove = 4,
-    ioReplace = 5
-};
+// What an approval or failure is about; a reader only extracts (the value
+// keeps its number from the writing side's list).
+enum class TAbItemOperation : uint8_t { ioExtract = 2 };
 
 class TAbArchive;
 
@@ -60,6 +55,8 @@ public:
     TAbArchive& operator=(const TAbArchive&) = delete;
 
     // Virtual operations in slot order (the writing side is not provided).
+    // Whether the format is one the program can extract (the zip archive
+    // answers true); it keeps the first slot, and nothing here asks it yet.
     virtual bool CapabilityFlag() const { return false; }
     virtual void UnpackItemAt(int index, const std::u16string& outputName) = 0;
     virtual void UnpackItemToStreamAt(int index, TStream* stream) = 0;
@@ -77,8 +74,6 @@ public:
     virtual int64_t GetSplitSize() const { return SplitSize; }
     virtual void SetSplitSize(int64_t value) { SplitSize = value; }
     virtual void Load();
-    // Forwards inflate progress; raises EAbAbortProgress when told to abort.
-    virtual void UnpackProgressStep(uint8_t percent);
     // Another image of a spanned set; the base raises EAbSpanningNotSupported.
     virtual void RequestVolume(int32_t imageNumber, std::u16string& imageName, bool& abort);
 

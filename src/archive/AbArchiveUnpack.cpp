@@ -3,6 +3,7 @@
 #include "archive/AbArcTyp.h"
 
 #include "platform/FileSystem.h"
+#include "platform/Percent.h"
 #include "platform/Text.h"
 
 #include <vector>

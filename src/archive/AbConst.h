@@ -12,7 +12,7 @@ struct AbStrRec {
     const char16_t* Text;
 };
 
-constexpr size_t kAbMessageCount = 146;
+constexpr size_t kAbMessageCount = 135;
 
 // Every numbered message, in table order (codes are unique).
 extern const std::array<AbStrRec, kAbMessageCount> AbStrRes;
@@ -23,16 +23,12 @@ std::u16string ArchiveMessageText(int32_t code);
 // The codes the archive machinery raises or reports, by name.
 constexpr int32_t AbZipVersionNeeded = 1;
 constexpr int32_t AbUnknownCompressionMethod = 2;
-constexpr int32_t AbNoExtractionMethod = 3;
 constexpr int32_t AbInvalidPassword = 4;
-constexpr int32_t AbNoInsertionMethod = 5;
-constexpr int32_t AbInvalidFactor = 6;
 constexpr int32_t AbUserAbort = 9;
 constexpr int32_t AbDiskRequest = 11;
 constexpr int32_t AbLastDiskRequest = 12;
 constexpr int32_t AbBadSpanStream = 13;
 constexpr int32_t AbDiskNumRequest = 14;
-constexpr int32_t AbNoOverwriteSpanStream = 15;
 constexpr int32_t AbStreamFull = 18;
 constexpr int32_t AbNoSuchDirectory = 19;
 constexpr int32_t AbBadStream = 21;
@@ -44,10 +40,5 @@ constexpr int32_t AbReadError = 29;
 constexpr int32_t AbImageRequest = 34;
 constexpr int32_t AbSpanningNotSupported = 36;
 constexpr int32_t AbImageNumRequest = 37;
-constexpr int32_t AbVMSInvalidOrigin = 201;
-constexpr int32_t AbVMSErrorOpenSwap = 202;
-constexpr int32_t AbVMSSeekFail = 203;
-constexpr int32_t AbVMSReadFail = 204;
-constexpr int32_t AbVMSWriteFail = 205;
 
 }  // namespace orvik

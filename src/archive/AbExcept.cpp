@@ -17,38 +17,8 @@ EAbBadStream::EAbBadStream(const Exception& cause)
     ErrorNumber = AbBadStream;
 }
 
-namespace {
-
-// A message row formatted with arguments, with ErrorNumber set to the row.
-template <typename Error>
-void SetFormattedRow(Error& error, int32_t code, std::initializer_list<FormatArg> args) {
-    error.SetMessage(Format(ArchiveMessageText(code), args));
-    error.ErrorNumber = code;
-}
-
-}  // namespace
-
-EAbVMSInvalidOrigin::EAbVMSInvalidOrigin(int32_t origin) : EAbZipException(u"") {
-    SetFormattedRow(*this, AbVMSInvalidOrigin, {origin});
-}
-
-EAbVMSErrorOpenSwap::EAbVMSErrorOpenSwap(const std::u16string& swapFileName) : EAbZipException(u"") {
-    SetFormattedRow(*this, AbVMSErrorOpenSwap, {swapFileName});
-}
-
-EAbVMSSeekFail::EAbVMSSeekFail(const std::u16string& swapFileName) : EAbZipException(u"") {
-    SetFormattedRow(*this, AbVMSSeekFail, {swapFileName});
-}
-
-EAbVMSReadFail::EAbVMSReadFail(int32_t count, const std::u16string& swapFileName) : EAbZipException(u"") {
-    SetFormattedRow(*this, AbVMSReadFail, {count, swapFileName});
-}
-
-EAbVMSWriteFail::EAbVMSWriteFail(int32_t count, const std::u16string& swapFileName) : EAbZipException(u"") {
-    SetFormattedRow(*this, AbVMSWriteFail, {count, swapFileName});
-}
-
-EAbAbortProgress::EAbAbortProgress() : Exception(ArchiveMessageText(AbUserAbort)) {}
+EAbInflateError::EAbInflateError(const std::u16string& cause)
+    : Exception(u"Zarnok inflate error, possibly a corrupted compressed stream. (Internal cause: " + cause + u")") {}
 
 EAbFileTooLarge::EAbFileTooLarge() : EAbException(u"File size is too big for archive type") {}
 

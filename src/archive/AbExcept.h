@@ -56,45 +56,19 @@ protected:
 ORVIK_NUMBERED_ERROR(EAbZipBadSpanStream, EAbZipException, AbBadSpanStream);
 ORVIK_NUMBERED_ERROR(EAbZipBadCRC, EAbZipException, AbZipBadCRC);
 ORVIK_NUMBERED_ERROR(EAbZipInvalid, EAbZipException, AbErrZipInvalid);
-ORVIK_NUMBERED_ERROR(EAbZipInvalidFactor, EAbZipException, AbInvalidFactor);
 ORVIK_NUMBERED_ERROR(EAbZipInvalidMethod, EAbZipException, AbUnknownCompressionMethod);
 ORVIK_NUMBERED_ERROR(EAbZipInvalidPassword, EAbZipException, AbInvalidPassword);
-ORVIK_NUMBERED_ERROR(EAbZipNoExtraction, EAbZipException, AbNoExtractionMethod);
-ORVIK_NUMBERED_ERROR(EAbZipNoInsertion, EAbZipException, AbNoInsertionMethod);
-ORVIK_NUMBERED_ERROR(EAbZipSpanOverwrite, EAbZipException, AbNoOverwriteSpanStream);
 ORVIK_NUMBERED_ERROR(EAbZipStreamFull, EAbZipException, AbStreamFull);
 ORVIK_NUMBERED_ERROR(EAbZipVersion, EAbZipException, AbZipVersionNeeded);
 ORVIK_NUMBERED_ERROR(EAbReadError, EAbZipException, AbReadError);
 
 #undef ORVIK_NUMBERED_ERROR
 
-// Swap-file errors: their row formatted with the arguments, in this order.
-class EAbVMSInvalidOrigin : public EAbZipException {
+// Malformed Deflate data: "Zarnok inflate error, possibly a corrupted
+// compressed stream. (Internal cause: <cause>)"; not numbered.
+class EAbInflateError : public Exception {
 public:
-    explicit EAbVMSInvalidOrigin(int32_t origin);
-};
-class EAbVMSErrorOpenSwap : public EAbZipException {
-public:
-    explicit EAbVMSErrorOpenSwap(const std::u16string& swapFileName);
-};
-class EAbVMSSeekFail : public EAbZipException {
-public:
-    explicit EAbVMSSeekFail(const std::u16string& swapFileName);
-};
-class EAbVMSReadFail : public EAbZipException {
-public:
-    EAbVMSReadFail(int32_t count, const std::u16string& swapFileName);
-};
-class EAbVMSWriteFail : public EAbZipException {
-public:
-    EAbVMSWriteFail(int32_t count, const std::u16string& swapFileName);
-};
-
-// "Process aborted by user" without a message number: the progress
-// receiver of an inflation asked to stop.
-class EAbAbortProgress : public Exception {
-public:
-    EAbAbortProgress();
+    explicit EAbInflateError(const std::u16string& cause);
 };
 
 // An entry whose data decodes to more than its declared size; ErrorNumber

@@ -37,7 +37,7 @@ std::u16string TempFolderPath() { return TempPath(); }
 
 std::u16string NewTempFileName(const std::u16string& folder, bool create) {
     const std::u16string where = FolderExists(folder) ? folder : TempFolderPath();
-    const std::u16string name = TempFileName(where, u"VMS");
+    const std::u16string name = TempFileName(where, kTempFilePrefix);
     if (!create && !name.empty())
         DeleteFileAt(name);
     return name;

@@ -1,22 +1,9 @@
-// Percentages, volume names and the archive's lock.
+// Volume names and the archive's lock.
 #include "archive/AbUtils.h"
 
 #include "platform/Threads.h"
 
 namespace orvik {
-
-uint8_t PercentOf(int32_t done, int32_t total) {
-    // Large totals are scaled down so that done * 100 stays within 32 bits.
-    if (total > 16384000) {
-        done = static_cast<int32_t>((static_cast<uint32_t>(done) + 128) >> 8);
-        total = static_cast<int32_t>((static_cast<uint32_t>(total) + 128) >> 8);
-    }
-    if (total <= 0)
-        return 0;
-    if (total <= done)
-        return 100;
-    return static_cast<uint8_t>(done * 100 / total);
-}
 
 void NextVolumeName(std::u16string& fileName, uint16_t volume) {
     const unsigned number = (volume + 1u) % 100u;

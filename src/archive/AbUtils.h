@@ -1,6 +1,8 @@
-// Small routines shared by the archive object, the zip container and the
-// decompressor: paths, masks, folders, temporary files, drives, file times
-// and attributes, percentages, volume names and the archive's lock.
+// Small routines shared by the archive object and the zip container: paths,
+// masks, folders, temporary files, drives, file times and attributes, volume
+// names and the archive's lock. Defined in four files: AbPaths.cpp (paths),
+// AbFileMask.cpp (masks), AbFileServices.cpp (folders, temporary files,
+// drives, times and attributes) and AbUtils.cpp (volume names, the lock).
 //
 // Path vocabulary (Windows paths, "\" and ":" are delimiters):
 //   path part   - everything up to and including the last delimiter
@@ -46,13 +48,13 @@ bool MatchesFileMask(std::u16string_view fileName, std::u16string_view mask);
 // (1-based positions).
 bool MatchPattern(std::u16string_view text, int t, std::u16string_view pattern, int p);
 
-// Whole percentage 0..100 of done out of total.
-uint8_t PercentOf(int32_t done, int32_t total);
-
 // The OS's temporary folder, with its final backslash.
 std::u16string TempFolderPath();
-// A new unique "VMS" file name in the folder (or the temporary folder when
-// it does not exist); `create` also creates the empty file.
+// The start of the archive machinery's temporary file names, so that a
+// left-over file says whose it is.
+constexpr char16_t kTempFilePrefix[] = u"Orv";
+// A new unique temporary file name in the folder (or the temporary folder
+// when it does not exist); `create` also creates the empty file.
 std::u16string NewTempFileName(const std::u16string& folder, bool create);
 
 bool IsRemovableDrive(const std::u16string& path);

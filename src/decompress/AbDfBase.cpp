@@ -142,10 +142,4 @@ void UpdateCrc32(uint32_t& crc, const void* buffer, int32_t count) {
     crc = value;
 }
 
-EAbInflatePasswordError::EAbInflatePasswordError()
-    : Exception(u"Inflate: stream is encrypted but passphrase is wrong") {}
-
-EAbInflateError::EAbInflateError(const std::u16string& cause)
-    : Exception(u"Zarnok inflate error, possibly a corrupted compressed stream. (Internal cause: " + cause + u")") {}
-
 }  // namespace orvik

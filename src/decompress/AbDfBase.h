@@ -1,9 +1,7 @@
-// Shared pieces of the decompressor: the inflate options record, CRC-32 and
-// the inflate error kinds (the progress abort, which the archive object
-// raises too, is in archive/AbExcept.h).
+// Shared pieces of the decompressor: the inflate options record and CRC-32.
 #pragma once
 
-#include "platform/Exceptions.h"
+#include "decompress/DecodeProgress.h"
 
 #include <array>
 #include <cstdint>
@@ -11,9 +9,6 @@
 #include <string>
 
 namespace orvik {
-
-// Receives the input progress of an inflation as a whole percentage.
-using TAbProgressStep = std::function<void(uint8_t percent)>;
 
 // Option bit that selects Deflate64; the other bits mean nothing to inflate.
 constexpr uint32_t kAbDeflate64Option = 0x10;
@@ -38,8 +33,8 @@ public:
     int64_t StreamSize() const { return streamSize_; }
     void SetStreamSize(int64_t value) { streamSize_ = value; }
 
-    const TAbProgressStep& OnProgressStep() const { return onProgressStep_; }
-    void SetOnProgressStep(TAbProgressStep value) { onProgressStep_ = std::move(value); }
+    const TDecodeProgress& OnProgressStep() const { return onProgressStep_; }
+    void SetOnProgressStep(TDecodeProgress value) { onProgressStep_ = std::move(value); }
 
     void Assign(const TAbDeflateHelper& source) { *this = source; }
 
@@ -48,7 +43,7 @@ private:
     uint32_t checkWord_ = 0xFFFFFFFF;
     std::string passphrase_;
     int64_t streamSize_ = 0;
-    TAbProgressStep onProgressStep_;
+    TDecodeProgress onProgressStep_;
 };
 
 // The zip format's CRC-32 (reflected polynomial 0xEDB88320). Callers start
@@ -57,30 +52,5 @@ extern const std::array<uint32_t, 256> AbCrc32Table;
 uint32_t UpdateCrc32Byte(uint8_t value, uint32_t crc);
 // A count of 0 or less leaves the register unchanged.
 void UpdateCrc32(uint32_t& crc, const void* buffer, int32_t count);
-
-// The inflate error kinds; none of them carries a message number.
-
-class EAbPartSizedInflate : public Exception {
-public:
-    EAbPartSizedInflate() : Exception(u"") {}
-};
-
-// "Inflate: stream is encrypted but passphrase is wrong".
-class EAbInflatePasswordError : public Exception {
-public:
-    EAbInflatePasswordError();
-};
-
-// Malformed compressed data, named by the routine that found it. Never
-// leaves Inflate, which turns it into EAbInflateError.
-class EAbInternalInflateError : public Exception {
-public:
-    explicit EAbInternalInflateError(std::u16string message) : Exception(std::move(message)) {}
-};
-
-class EAbInflateError : public Exception {
-public:
-    explicit EAbInflateError(const std::u16string& cause);
-};
 
 }  // namespace orvik

@@ -1,6 +1,5 @@
 #include "decompress/AbDfDec.h"
 
-#include "archive/AbExcept.h"
 #include "decompress/AbDfCryS.h"
 #include "decompress/AbDfHufD.h"
 #include "decompress/AbDfOutW.h"
@@ -17,7 +16,7 @@ namespace {
 
 using namespace AbDfEntry;
 
-[[noreturn]] void RaiseInflate(const char16_t* text) { throw EAbInternalInflateError(text); }
+[[noreturn]] void RaiseInflate(const char16_t* text) { throw EDecodeError(TDecodeErrorKind::InvalidData, text); }
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define ORVIK_INFLATE_BMI2 __attribute__((target("bmi,bmi2")))
@@ -336,7 +335,8 @@ uint32_t Inflate(TStream* source, TStream* destination, const TAbDeflateHelper& 
     if (!options.Passphrase().empty()) {
         decrypter = std::make_unique<TAbDfDecryptStream>(source, options.CheckWord(), options.Passphrase());
         if (!decrypter->CheckHeader())
-            throw EAbInflatePasswordError();
+            throw EDecodeError(TDecodeErrorKind::WrongPassword,
+                               u"Inflate: stream is encrypted but passphrase is wrong");
         input = decrypter.get();
     }
 
@@ -358,10 +358,10 @@ uint32_t Inflate(TStream* source, TStream* destination, const TAbDeflateHelper& 
         return crc;
     try {
         std::rethrow_exception(failure);
-    } catch (const EAbAbortProgress&) {
-        return 0;
-    } catch (const EAbInternalInflateError& error) {
-        throw EAbInflateError(error.Message());
+    } catch (const EDecodeError& error) {
+        if (error.Kind == TDecodeErrorKind::Abort)
+            return 0;
+        throw EDecodeError(error.Kind, error.Message(), reader.ConsumedBytes());
     }
 }
 

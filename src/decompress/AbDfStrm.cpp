@@ -1,5 +1,7 @@
 #include "decompress/AbDfStrm.h"
 
+#include "platform/Percent.h"
+
 #include <algorithm>
 
 namespace orvik {
@@ -7,15 +9,15 @@ namespace orvik {
 namespace {
 
 [[noreturn]] void RaiseInputEnded(const char16_t* caller) {
-    throw EAbInternalInflateError(u"no more compressed data in stream [TAbDfInBitStream." + std::u16string(caller) +
-                                  u"]");
+    throw EDecodeError(TDecodeErrorKind::ReadError,
+                       u"no more compressed data in stream [TAbDfInBitStream." + std::u16string(caller) + u"]");
 }
 
 uint32_t LowBits(uint64_t bits, int32_t count) { return static_cast<uint32_t>(bits & ((uint64_t{1} << count) - 1)); }
 
 }  // namespace
 
-TAbDfInBitStream::TAbDfInBitStream(TStream* source, int64_t expectedSize, TAbProgressStep onProgress)
+TAbDfInBitStream::TAbDfInBitStream(TStream* source, int64_t expectedSize, TDecodeProgress onProgress)
     : source_(source), expectedSize_(expectedSize), onProgress_(std::move(onProgress)) {
     ORVIK_ASSERT(source != nullptr, u"TAbDfInBitStream.Create: Cannot create a bit stream wrapping a nil stream");
     cursor_.next = cursor_.end = buffer_.data();
@@ -48,15 +50,11 @@ void TAbDfInBitStream::ReportProgress(int32_t bytesRead) {
     if (!onProgress_ || expectedSize_ <= 0)
         return;
     bytesRead_ += bytesRead;
-    // Rounded to the nearest whole percent, halves to even. The reader runs
-    // ahead of the compressed data into whatever follows it, so the figure
-    // is capped at 100.
-    const int64_t scaled = bytesRead_ * 100;
-    int64_t percent = scaled / expectedSize_;
-    const int64_t twiceRest = 2 * (scaled % expectedSize_);
-    if (twiceRest > expectedSize_ || (twiceRest == expectedSize_ && (percent & 1) != 0))
-        ++percent;
-    onProgress_(static_cast<uint8_t>(std::min<int64_t>(percent, 100)));
+    // The reader runs ahead of the compressed data into whatever follows it.
+    bool stop = false;
+    onProgress_(NearestPercentOf(bytesRead_, expectedSize_), stop);
+    if (stop)
+        throw EDecodeError(TDecodeErrorKind::Abort, u"stopped by the progress receiver");
 }
 
 void TAbDfInBitStream::FillBits() {
@@ -90,7 +88,8 @@ uint32_t TAbDfInBitStream::ReadBit() {
 
 uint32_t TAbDfInBitStream::ReadBits(int32_t count) {
     if (count < 1 || count > 16)
-        throw EAbInternalInflateError(u"count of bits must be between 1 and 16 inclusive [TAbDfInBitStream.ReadBits]");
+        throw EDecodeError(TDecodeErrorKind::InvalidData,
+                           u"count of bits must be between 1 and 16 inclusive [TAbDfInBitStream.ReadBits]");
     if (cursor_.bitsHeld < static_cast<uint32_t>(count))
         FillBits();
     const uint32_t value = LowBits(cursor_.bitBuffer, count);
@@ -109,8 +108,8 @@ uint32_t TAbDfInBitStream::PeekBits(int32_t count) {
 
 void TAbDfInBitStream::DiscardBits(int32_t count) {
     if (count < 1 || count > 32)
-        throw EAbInternalInflateError(
-            u"count of bits must be between 1 and 32 inclusive [TAbDfInBitStream.DiscardBits]");
+        throw EDecodeError(TDecodeErrorKind::InvalidData,
+                           u"count of bits must be between 1 and 32 inclusive [TAbDfInBitStream.DiscardBits]");
     ORVIK_ASSERT(count <= peekedCount_, u"TAbDfInBitStream.DiscardBits: discarding more bits than peeked");
     peekedCount_ = 0;
     Consume(count, u"DiscardBits");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "decompress/AbDfBase.h"
+#include "decompress/DecodeError.h"
 #include "platform/Stream.h"
 
 #include <array>
@@ -40,7 +41,7 @@ public:
 
     // Nothing is read yet. Progress is reported only with a callback and an
     // expected size above 0.
-    TAbDfInBitStream(TStream* source, int64_t expectedSize, TAbProgressStep onProgress);
+    TAbDfInBitStream(TStream* source, int64_t expectedSize, TDecodeProgress onProgress);
 
     uint32_t ReadBit();
     // 1 to 16 bits, the first one read as the least significant.
@@ -55,6 +56,8 @@ public:
     // Seeks the source back to just after the last byte consumed (a partly
     // used byte counts as consumed).
     void Release();
+    // Bytes of the source taken so far (a partly used byte counts).
+    int64_t ConsumedBytes() const;
 
     TAbDfBitCursor& Cursor() { return cursor_; }
     // Loads bytes until at least 56 bits are held or the input is used up.
@@ -69,11 +72,10 @@ private:
     // Consumes `count` bits that must be held; the routine named in `caller`
     // reports input that ended too early.
     void Consume(uint32_t count, const char16_t* caller);
-    int64_t ConsumedBytes() const;
 
     TStream* source_;
     int64_t expectedSize_;
-    TAbProgressStep onProgress_;
+    TDecodeProgress onProgress_;
     int64_t bytesRead_ = 0;
     // Stream offset of buffer_[0], and the offset (mod 4) from which whole
     // words are counted when the buffer is refilled.

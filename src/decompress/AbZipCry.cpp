@@ -1,6 +1,7 @@
 #include "decompress/AbZipCry.h"
 
 #include "decompress/AbDfBase.h"
+#include "platform/Exceptions.h"
 
 #include <algorithm>
 

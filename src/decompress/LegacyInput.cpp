@@ -1,13 +1,13 @@
 #include "decompress/LegacyInput.h"
 
-#include "archive/AbExcept.h"
+#include "decompress/DecodeError.h"
 
 #include <algorithm>
 
 namespace orvik {
 
 TAbLegacyInput::TAbLegacyInput(TStream* source, TAbZDecoder* decoder, int64_t compressedSize)
-    : source_(source), decoder_(decoder), inputLeft_(compressedSize) {}
+    : source_(source), decoder_(decoder), compressedSize_(compressedSize), inputLeft_(compressedSize) {}
 
 // Loads whole bytes while they fit; a new block is read only when the bits
 // asked for are not there yet, so nothing is read ahead of need.
@@ -39,7 +39,7 @@ bool TAbLegacyInput::ReadBlock() {
 
 void TAbLegacyInput::RunOut() {
     if (sourceShort_)
-        throw EAbReadError();
+        throw EDecodeError(TDecodeErrorKind::ReadError, u"the compressed data ends early");
     ended_ = true;
     bits_ = 0;
     held_ = 0;

@@ -23,7 +23,7 @@ public:
         return static_cast<uint32_t>(bits_) & ((1u << n) - 1);
     }
     // Consumes n bits. Consuming bits the input does not have sets the end
-    // flag, or raises EAbReadError when the archive ran short.
+    // flag, or raises a read error when the source ran short.
     void DropBits(int n) {
         if (held_ < n)
             return RunOut();
@@ -37,6 +37,8 @@ public:
     }
     // Set once a read asked for bits beyond the compressed data.
     bool AtEnd() const { return ended_; }
+    // Bytes of the compressed data consumed (a partly used byte counts).
+    int64_t ConsumedBytes() const { return compressedSize_ - inputLeft_ - (count_ - next_) - held_ / 8; }
 
 private:
     static constexpr int32_t kBlockSize = 4096;
@@ -47,6 +49,7 @@ private:
 
     TStream* source_;
     TAbZDecoder* decoder_;
+    int64_t compressedSize_;
     int64_t inputLeft_;
     uint8_t block_[kBlockSize];
     int32_t next_ = 0;

@@ -1,15 +1,15 @@
 #include "decompress/LegacyOutput.h"
 
-#include "archive/AbExcept.h"
-#include "archive/AbUtils.h"
 #include "decompress/AbDfBase.h"
+#include "decompress/DecodeError.h"
+#include "platform/Percent.h"
 
 #include <algorithm>
 #include <cstdint>
 
 namespace orvik {
 
-TAbLegacyOutput::TAbLegacyOutput(TStream* destination, int64_t uncompressedSize, TProgressEvent onProgress)
+TAbLegacyOutput::TAbLegacyOutput(TStream* destination, int64_t uncompressedSize, TDecodeProgress onProgress)
     : destination_(destination),
       uncompressedSize_(uncompressedSize),
       onProgress_(std::move(onProgress)),
@@ -46,10 +46,10 @@ void TAbLegacyOutput::ReportProgress() {
     if (percent == lastPercent_ || !onProgress_)
         return;
     lastPercent_ = percent;
-    bool abort = false;
-    onProgress_(percent, abort);
-    if (abort)
-        throw EAbUserAbort();
+    bool stop = false;
+    onProgress_(percent, stop);
+    if (stop)
+        throw EDecodeError(TDecodeErrorKind::Abort, u"stopped by the progress receiver");
 }
 
 }  // namespace orvik

@@ -3,7 +3,7 @@
 // pieces of 32 KiB, checksummed on their way out.
 #pragma once
 
-#include "archive/AbProgressEvent.h"
+#include "decompress/DecodeProgress.h"
 #include "platform/Stream.h"
 
 #include <cstdint>
@@ -14,9 +14,7 @@ namespace orvik {
 
 class TAbLegacyOutput {
 public:
-    using TProgressEvent = TAbProgressEvent;
-
-    TAbLegacyOutput(TStream* destination, int64_t uncompressedSize, TProgressEvent onProgress);
+    TAbLegacyOutput(TStream* destination, int64_t uncompressedSize, TDecodeProgress onProgress);
 
     void EmitByte(uint8_t value) {
         ring_[total_ & kRingMask] = value;
@@ -35,7 +33,7 @@ public:
     int64_t Total() const { return total_; }
 
     // Writes the pending bytes and reports the percentage when it changed;
-    // raises EAbUserAbort when the progress handler asks to stop.
+    // raises an abort when the progress receiver asks to stop.
     void FlushOutput();
     // CRC-32 of every byte written.
     uint32_t Checksum() const { return ~crc_; }
@@ -50,7 +48,7 @@ private:
 
     TStream* destination_;
     int64_t uncompressedSize_;
-    TProgressEvent onProgress_;
+    TDecodeProgress onProgress_;
     // Zero-filled: a back-reference before the start of the output lands on
     // a part of the ring that has not been written yet.
     std::vector<uint8_t> ring_;

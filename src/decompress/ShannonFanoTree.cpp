@@ -1,6 +1,6 @@
 #include "decompress/ShannonFanoTree.h"
 
-#include "archive/AbExcept.h"
+#include "decompress/DecodeError.h"
 
 #include <algorithm>
 
@@ -24,7 +24,8 @@ std::vector<TAbShannonFanoTree::TCode> TAbShannonFanoTree::ReadLengths(TAbLegacy
         const int count = static_cast<int>(packed >> 4) + 1;
         const auto bitLength = static_cast<uint8_t>((packed & 0x0F) + 1);
         if (static_cast<int>(codes.size()) + count > codeCount)
-            throw EAbException(u"Corrupt imploded data: a tree assigns more codes than it has");
+            throw EDecodeError(TDecodeErrorKind::InvalidData,
+                               u"Corrupt imploded data: a tree assigns more codes than it has");
         for (int i = 0; i < count; ++i)
             codes.push_back({static_cast<uint16_t>(codes.size()), bitLength, 0});
     }

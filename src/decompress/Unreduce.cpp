@@ -2,7 +2,7 @@
 // DLE (144) escape that introduces back-references of up to 4 KiB.
 #include "decompress/UnzipHelper.h"
 
-#include "archive/AbExcept.h"
+#include "decompress/DecodeError.h"
 
 namespace orvik {
 
@@ -31,22 +31,21 @@ struct TReduceFactor {
     int distanceShift;
 };
 
-TReduceFactor FactorOf(int factor) {
-    if (factor < 1 || factor > 4)
-        throw EAbZipInvalidFactor();
+TReduceFactor FactorOf(TCompressionMethod method) {
+    const int factor = static_cast<int>(method) - static_cast<int>(TCompressionMethod::ReducedFactor1) + 1;
     return {0xFFu >> factor, 8 - factor};
 }
 
 }  // namespace
 
 void TAbUnzipHelper::UnreduceData() {
-    const TReduceFactor factor = FactorOf(Method - kZipMethodReducedFactor1 + 1);
+    const TReduceFactor factor = FactorOf(Method);
     TFollowerSet sets[256];
     for (int last = 255; last >= 0; --last) {
         TFollowerSet& set = sets[last];
         set.count = static_cast<uint8_t>(TakeBits(6));
         if (set.count > kMaxFollowers)
-            throw EAbException(u"Corrupt reduced data: follower set longer than 32");
+            throw EDecodeError(TDecodeErrorKind::InvalidData, u"Corrupt reduced data: follower set longer than 32");
         set.indexBits = static_cast<uint8_t>(IndexBits(set.count));
         for (int i = 0; i < set.count; ++i)
             set.followers[i] = static_cast<uint8_t>(TakeBits(8));

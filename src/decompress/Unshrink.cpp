@@ -2,7 +2,7 @@
 // clears signalled through the control code 256.
 #include "decompress/UnzipHelper.h"
 
-#include "archive/AbExcept.h"
+#include "decompress/DecodeError.h"
 
 #include <algorithm>
 #include <memory>
@@ -20,7 +20,7 @@ constexpr int kMaxCodeSize = 13;
 constexpr int16_t kFree = -1;
 
 [[noreturn]] void RaiseCorruptShrink(const char16_t* what) {
-    throw EAbException(std::u16string(u"Corrupt shrunk data: ") + what);
+    throw EDecodeError(TDecodeErrorKind::InvalidData, std::u16string(u"Corrupt shrunk data: ") + what);
 }
 
 struct TShrinkTable {

@@ -1,6 +1,6 @@
 #include "decompress/UnzipHelper.h"
 
-#include "archive/AbExcept.h"
+#include "decompress/DecodeError.h"
 
 namespace orvik {
 
@@ -16,8 +16,11 @@ uint32_t TAbUnzipHelper::DecodeAll() {
     input_.emplace(source_, decoder_, inputLeft);
     try {
         (this->*decodeMethod)();
-    } catch (...) {
+    } catch (const EDecodeError& error) {
         // What was decoded up to the failure still reaches the destination.
+        output_->FlushOutput();
+        throw EDecodeError(error.Kind, error.Message(), input_->ConsumedBytes());
+    } catch (...) {
         output_->FlushOutput();
         throw;
     }
@@ -25,20 +28,16 @@ uint32_t TAbUnzipHelper::DecodeAll() {
     return output_->Checksum();
 }
 
-bool TAbUnzipHelper::Decodes(uint8_t method) {
-    return method == kZipMethodShrunk || (method >= kZipMethodReducedFactor1 && method <= kZipMethodReducedFactor4) ||
-           method == kZipMethodImploded;
+bool TAbUnzipHelper::Decodes(TCompressionMethod method) {
+    return method >= TCompressionMethod::Shrunk && method <= TCompressionMethod::Imploded;
 }
 
 TAbUnzipHelper::TDecodeMethod TAbUnzipHelper::DecoderOfMethod() const {
+    ORVIK_ASSERT(Decodes(Method), u"TAbUnzipHelper: not a method of the legacy decoders");
     switch (Method) {
-    case kZipMethodShrunk: return &TAbUnzipHelper::UnshrinkData;
-    case kZipMethodReducedFactor1:
-    case kZipMethodReducedFactor1 + 1:
-    case kZipMethodReducedFactor1 + 2:
-    case kZipMethodReducedFactor4: return &TAbUnzipHelper::UnreduceData;
-    case kZipMethodImploded: return &TAbUnzipHelper::ExplodeData;
-    default: throw EAbZipInvalidMethod();
+    case TCompressionMethod::Shrunk: return &TAbUnzipHelper::UnshrinkData;
+    case TCompressionMethod::Imploded: return &TAbUnzipHelper::ExplodeData;
+    default: return &TAbUnzipHelper::UnreduceData;
     }
 }
 

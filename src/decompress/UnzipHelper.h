@@ -1,14 +1,16 @@
-// Decoder of the three oldest zip methods: Shrinking (1), Reducing with
-// factors 1 to 4 (2 to 5) and Imploding (6). Defined in four files:
+// Decoder of the three oldest zip methods: Shrinking, Reducing with factors
+// 1 to 4 and Imploding. Defined in four files:
 // UnzipHelper.cpp (method choice and the run), Unshrink.cpp, Unreduce.cpp and
 // Explode.cpp (one method each).
 #pragma once
 
 #include "decompress/AbZipCry.h"
+#include "decompress/CompressionMethod.h"
+#include "decompress/DecodeError.h"
+#include "decompress/DecodeProgress.h"
 #include "decompress/LegacyInput.h"
 #include "decompress/LegacyOutput.h"
 #include "platform/Stream.h"
-#include "zip/AbZipRecords.h"
 
 #include <cstdint>
 #include <optional>
@@ -22,19 +24,20 @@ public:
     // owned.
     TAbUnzipHelper(TStream* input, TAbZDecoder* decoder, TStream* destination);
 
-    uint8_t Method = kZipMethodDeflated;
+    TCompressionMethod Method = TCompressionMethod::Shrunk;
     // Imploding: 1 for the 4 KiB and 2 for the 8 KiB dictionary.
     uint8_t DictionarySize = 0;
     // Imploding: 3 when a literal tree is present, else 2.
     uint8_t TreeCount = 0;
     int64_t CompressedSize = 0;
     int64_t UncompressedSize = 0;
-    TAbLegacyOutput::TProgressEvent OnStepProgress;
+    TDecodeProgress OnStepProgress;
 
     // True for the methods DecodeAll takes.
-    static bool Decodes(uint8_t method);
+    static bool Decodes(TCompressionMethod method);
 
     // Decodes the whole entry; returns the CRC-32 of what was written.
+    // Raises EDecodeError with the input offset where decoding stopped.
     uint32_t DecodeAll();
 
 private:

@@ -1,7 +1,7 @@
 // Unpacking the ZIP archive appended to the installer's own file into the
 // extraction folder.
 #include "archive/AbUtils.h"
-#include "decompress/AbUnzPrc.h"
+#include "archive/DiskPrompts.h"
 #include "installer/Global.h"
 #include "installer/frmPluginInstall.h"
 #include "platform/Exceptions.h"
@@ -11,14 +11,6 @@
 namespace orvik::installer {
 
 namespace {
-
-// The archive's extract helper: one entry to one file.
-class THelper {
-public:
-    void ExtractItem(TAbZipArchive& sender, TAbZipItem* item, const std::u16string& outputName) {
-        ExtractEntryToFile(sender, item, outputName);
-    }
-};
 
 void MakeCurrentFolder(const std::u16string& folder) {
     if (!SetCurrentDir(folder)) {
@@ -36,13 +28,10 @@ bool TFormSetup::ExtractPayload() {
     TAbZipArchive archive(programFile_, fmOpenRead | fmShareDenyNone);
     // Relative destinations refer to the installer's folder from here on.
     MakeCurrentFolder(PathPartOf(programFile_));
-    THelper helper;
+    AskTheUserForDisks(archive);
     try {
         archive.Load();
         archive.SetRootFolder(TempFolder);
-        archive.ExtractHelper = [&helper](TAbZipArchive& sender, TAbZipItem* item, const std::u16string& outputName) {
-            helper.ExtractItem(sender, item, outputName);
-        };
         archive.UnpackMatching(u"*.*");
         return true;
     } catch (...) {

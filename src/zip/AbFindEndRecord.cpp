@@ -15,7 +15,7 @@ constexpr int32_t kLargestWindow = 65536;
 constexpr int32_t kFirstWindow = 512;
 // Consecutive windows share this many bytes, so that a record starting just
 // before a window's start lies wholly inside the next window examined.
-constexpr int32_t kWindowOverlap = kEndRecordSize - 1;
+constexpr int32_t kWindowOverlap = kZipEndRecordSize - 1;
 
 uint32_t Read32(const uint8_t* bytes) {
     uint32_t value;
@@ -60,12 +60,12 @@ int32_t LargestWindowFor(TStream& stream) {
 
 // The last 22 bytes: an end record without comment, the common case.
 int64_t FindAtEnd(TStream& stream) {
-    const int64_t position = stream.Seek(-kEndRecordSize, TSeekOrigin::soEnd);
+    const int64_t position = stream.Seek(-kZipEndRecordSize, TSeekOrigin::soEnd);
     if (position < 0)
         return -1;
-    uint8_t record[kEndRecordSize];
-    stream.ReadBuffer(record, kEndRecordSize);
-    if (Read32(record) != Ab_ZipEndCentralDirectorySignature || CommentLengthOf(record) != 0)
+    uint8_t record[kZipEndRecordSize];
+    stream.ReadBuffer(record, kZipEndRecordSize);
+    if (Read32(record) != kZipEndRecordSignature || CommentLengthOf(record) != 0)
         return -1;
     return stream.Seek(position, TSeekOrigin::soBeginning);
 }
@@ -73,8 +73,8 @@ int64_t FindAtEnd(TStream& stream) {
 // Offset of the highest signature whose fixed part lies inside the bytes
 // read, or -1.
 int32_t HighestSignature(const std::vector<uint8_t>& window, int32_t bytesRead) {
-    for (int32_t o = bytesRead - kEndRecordSize; o >= 0; --o)
-        if (Read32(window.data() + o) == Ab_ZipEndCentralDirectorySignature)
+    for (int32_t o = bytesRead - kZipEndRecordSize; o >= 0; --o)
+        if (Read32(window.data() + o) == kZipEndRecordSignature)
             return o;
     return -1;
 }
@@ -97,10 +97,10 @@ int64_t FindEndRecord(TStream& stream) {
         if (last)
             windowStart = stream.Seek(0, TSeekOrigin::soBeginning);
         const int32_t bytesRead = std::max(stream.Read(window.data(), windowSize), 0);
-        if (bytesRead < kEndRecordSize)
+        if (bytesRead < kZipEndRecordSize)
             return -1;
         if (const int32_t o = HighestSignature(window, bytesRead); o >= 0) {
-            const int64_t room = distance - (o + kEndRecordSize);
+            const int64_t room = distance - (o + kZipEndRecordSize);
             if (CommentLengthOf(window.data() + o) <= room)
                 return stream.Seek(windowStart + o, TSeekOrigin::soBeginning);
         }

@@ -1,4 +1,4 @@
-// A file stream over a fresh "VMS" file in the temporary folder, opened for
+// A file stream over a fresh file in the temporary folder, opened for
 // reading and writing with no sharing.
 #pragma once
 

@@ -2,10 +2,9 @@
 // other disks and images of a spanned set.
 #include "zip/AbZipArchive.h"
 
-#include "archive/AbConst.h"
+#include "platform/CountingSink.h"
 #include "platform/FileSystem.h"
-#include "platform/MessageBox.h"
-#include "platform/Text.h"
+#include "zip/EntryData.h"
 
 namespace orvik {
 
@@ -14,11 +13,6 @@ namespace {
 std::unique_ptr<TStream> OpenArchiveFile(const std::u16string& fileName, uint16_t mode) {
     const TAbMediaType mediaType = IsRemovableDrive(fileName) ? TAbMediaType::mtRemoveable : TAbMediaType::mtLocal;
     return std::make_unique<TAbSpanStream>(fileName, 0, mediaType, mode);
-}
-
-// An OK/Cancel question that stops the program's other windows; true for OK.
-bool AskOkCancel(const std::u16string& text, int32_t captionCode) {
-    return ShowMessageBox(text, ArchiveMessageText(captionCode), kMbOkCancel | kMbTaskModal) == kIdOk;
 }
 
 }  // namespace
@@ -51,41 +45,41 @@ void TAbZipArchive::AttachSpanStream(TAbSpanStream* stream) {
 
 void TAbZipArchive::UnpackItemAt(int index, const std::u16string& outputName) {
     TAbZipItem* item = ZipItemAt(index);
-    if (!ExtractHelper)
-        throw EAbZipNoExtraction();
-    ExtractHelper(*this, item, outputName);
+    if (ExtractHelper)
+        ExtractHelper(*this, item, outputName);
+    else
+        ExtractEntryToFile(*this, item, outputName);
 }
 
 void TAbZipArchive::UnpackItemToStreamAt(int index, TStream* stream) {
     TAbZipItem* item = ZipItemAt(index);
-    if (!ExtractToStreamHelper)
-        throw EAbZipNoExtraction();
-    ExtractToStreamHelper(*this, item, stream);
+    if (ExtractToStreamHelper)
+        ExtractToStreamHelper(*this, item, stream);
+    else
+        DecodeEntry(*this, item, stream);
 }
 
 void TAbZipArchive::VerifyItemAt(int index) {
     TAbZipItem* item = ZipItemAt(index);
-    if (!TestHelper)
-        throw EAbZipNoExtraction();
-    TestHelper(*this, item);
+    if (TestHelper)
+        return TestHelper(*this, item);
+    TCountingSink sink;
+    if (!item->IsFolder)
+        DecodeEntry(*this, item, &sink);
 }
 
 bool TAbZipArchive::RequestLastDisk() {
-    if (OnRequestLastDisk) {
-        bool abort = false;
+    bool abort = !OnRequestLastDisk;
+    if (OnRequestLastDisk)
         OnRequestLastDisk(*this, abort);
-        return !abort;
-    }
-    return AskOkCancel(ArchiveMessageText(AbLastDiskRequest), AbDiskRequest);
+    return !abort;
 }
 
 bool TAbZipArchive::RequestNthDisk(uint16_t diskNumber) {
-    if (OnRequestNthDisk) {
-        bool abort = false;
+    bool abort = !OnRequestNthDisk;
+    if (OnRequestNthDisk)
         OnRequestNthDisk(*this, diskNumber, abort);
-        return !abort;
-    }
-    return AskOkCancel(Format(ArchiveMessageText(AbDiskNumRequest), {diskNumber}), AbDiskRequest);
+    return !abort;
 }
 
 void TAbZipArchive::RequestVolume(int32_t imageNumber, std::u16string& imageName, bool& abort) {
@@ -96,7 +90,9 @@ void TAbZipArchive::RequestVolume(int32_t imageNumber, std::u16string& imageName
     } else if (AutoGen) {
         imageName = ImageNameOfDisk(static_cast<uint16_t>(imageNumber));
     } else {
-        abort = !AskOkCancel(Format(ArchiveMessageText(AbImageNumRequest), {imageNumber}), AbImageRequest);
+        abort = !OnRequestImage;
+        if (OnRequestImage)
+            OnRequestImage(*this, imageNumber, abort);
     }
 }
 

@@ -1,5 +1,8 @@
 // The zip archive: finds and reads the central directory into zip items and
-// hands extraction to the helpers its owner installs. Defined in two files:
+// opens their data (EntryData.h), to a file unless the owner installs helpers
+// of its own. It asks nobody anything itself: a request for another disk or
+// image goes to the owner's handler, and without one it is cancelled.
+// Defined in two files:
 // AbZipArchive.cpp (construction, extraction hooks, other disks and images)
 // and AbZipLoad.cpp (the load of the end record and the central directory).
 #pragma once
@@ -29,6 +32,7 @@ using TAbTestHelper = std::function<void(TAbZipArchive& sender, TAbZipItem* item
 using TAbNeedPasswordEvent = std::function<void(std::string& newPassword)>;
 using TAbRequestDiskEvent = std::function<void(TAbZipArchive& sender, bool& abort)>;
 using TAbRequestNthDiskEvent = std::function<void(TAbZipArchive& sender, uint16_t diskNumber, bool& abort)>;
+using TAbRequestImageNumberEvent = std::function<void(TAbZipArchive& sender, int32_t imageNumber, bool& abort)>;
 
 class TAbZipArchive : public TAbArchive {
 public:
@@ -45,7 +49,8 @@ public:
     void VerifyItemAt(int index) override;
     void RequestVolume(int32_t imageNumber, std::u16string& imageName, bool& abort) override;
     // Own slots: ask for the last disk / for disk `diskNumber` (as shown, from
-    // 1) of a spanned set on a removable drive; false when the user cancels.
+    // 1) of a spanned set on a removable drive through the owner's handler;
+    // false when it cancels or there is none.
     virtual bool RequestLastDisk();
     virtual bool RequestNthDisk(uint16_t diskNumber);
 
@@ -74,6 +79,9 @@ public:
     TAbNeedPasswordEvent OnNeedPassword;
     TAbRequestDiskEvent OnRequestLastDisk;
     TAbRequestNthDiskEvent OnRequestNthDisk;
+    // An image of a set on a fixed drive, when neither OnVolumeRequest nor
+    // AutoGen names it.
+    TAbRequestImageNumberEvent OnRequestImage;
 
 private:
     void InitZip();

@@ -45,7 +45,7 @@ bool TAbZipArchive::LocateEndRecord() {
     IsExecutable = (marker & 0xFFFF) == 0x5A4D;  // "MZ"
     if (dynamic_cast<TAbSpanStream*>(DataStream) != nullptr)
         DriveIsRemovable = IsRemovableDrive(ArchivePath);
-    const bool spanned = marker == Ab_ZipSpannedSetSignature || marker == Ab_ZipPossiblySpannedSignature;
+    const bool spanned = marker == kZipSpannedSetSignature || marker == kZipPossiblySpannedSignature;
     if (!spanned) {
         if (FindEndRecord(*DataStream) < 0)
             throw EAbZipInvalid();

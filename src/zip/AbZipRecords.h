@@ -3,38 +3,13 @@
 #pragma once
 
 #include "platform/Stream.h"
+#include "zip/ZipFormat.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace orvik {
-
-constexpr uint32_t Ab_ZipLocalFileHeaderSignature = 0x04034B50;
-constexpr uint32_t Ab_ZipCentralDirectorySignature = 0x02014B50;
-constexpr uint32_t Ab_ZipEndCentralDirectorySignature = 0x06054B50;
-constexpr uint32_t Ab_ZipSpannedSetSignature = 0x08074B50;
-constexpr uint32_t Ab_ZipPossiblySpannedSignature = 0x30304B50;
-
-constexpr int32_t kEndRecordSize = 22;
-
-// Compression methods: the low byte of an entry's stored method.
-constexpr uint8_t kZipMethodStored = 0;
-constexpr uint8_t kZipMethodShrunk = 1;
-// Reducing with factors 1 to 4.
-constexpr uint8_t kZipMethodReducedFactor1 = 2;
-constexpr uint8_t kZipMethodReducedFactor4 = 5;
-constexpr uint8_t kZipMethodImploded = 6;
-constexpr uint8_t kZipMethodDeflated = 8;
-constexpr uint8_t kZipMethodDeflate64 = 9;
-
-// General-purpose flag bits.
-constexpr uint16_t kZipFlagEncrypted = 0x0001;
-// Imploding: the 8 KiB dictionary (else 4 KiB), and a literal tree.
-constexpr uint16_t kZipFlagImplode8KDictionary = 0x0002;
-constexpr uint16_t kZipFlagImplodeLiteralTree = 0x0004;
-// CRC and sizes follow the data; the local header holds zeros for them.
-constexpr uint16_t kZipFlagDataDescriptor = 0x0008;
 
 // The implode dictionary of an entry (ordinals as the legacy decoder takes them).
 enum class TAbZipDictionarySize : uint8_t { dsNone = 0, ds4K = 1, ds8K = 2 };
@@ -89,14 +64,14 @@ protected:
 
 class TAbZipLocalFileHeader : public TAbZipFileHeader {
 public:
-    TAbZipLocalFileHeader() : TAbZipFileHeader(Ab_ZipLocalFileHeaderSignature) {}
+    TAbZipLocalFileHeader() : TAbZipFileHeader(kZipLocalHeaderSignature) {}
     // Reads the whole record, then checks the signature (EAbZipInvalid).
     void ReadFromStream(TStream& stream);
 };
 
 class TAbZipDirectoryFileHeader : public TAbZipFileHeader {
 public:
-    TAbZipDirectoryFileHeader() : TAbZipFileHeader(Ab_ZipCentralDirectorySignature) {}
+    TAbZipDirectoryFileHeader() : TAbZipFileHeader(kZipCentralHeaderSignature) {}
     // Reads the whole record, then checks the signature (EAbZipInvalid).
     void ReadFromStream(TStream& stream);
 
@@ -115,7 +90,7 @@ public:
     // Reads the whole record, then checks the signature (EAbZipInvalid).
     void ReadFromStream(TStream& stream);
 
-    const uint32_t ValidSignature = Ab_ZipEndCentralDirectorySignature;
+    const uint32_t ValidSignature = kZipEndRecordSignature;
     uint32_t Signature = 0;
     uint16_t DiskNumber = 0;
     uint16_t StartDiskNumber = 0;

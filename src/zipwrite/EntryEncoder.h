@@ -3,12 +3,13 @@
 #pragma once
 
 #include "platform/Stream.h"
+#include "zip/ZipFormat.h"
 
 #include <cstdint>
 
 namespace orvik {
 
-enum class TZipWriteMethod : uint16_t { zmStored = 0, zmDeflated = 8 };
+enum class TZipWriteMethod : uint16_t { zmStored = kZipMethodStored, zmDeflated = kZipMethodDeflated };
 
 struct TEncodedData {
     uint32_t crc = 0;

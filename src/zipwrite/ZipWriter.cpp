@@ -1,17 +1,15 @@
 #include "zipwrite/ZipWriter.h"
 
 #include "platform/Text.h"
+#include "zip/ZipFormat.h"
 #include "zipwrite/ZipWriteError.h"
 
 namespace orvik {
 
 namespace {
 
-constexpr uint32_t kLocalHeaderSignature = 0x04034B50;
-constexpr uint32_t kCentralHeaderSignature = 0x02014B50;
-constexpr uint32_t kEndRecordSignature = 0x06054B50;
-// Version 2.0: deflate. High byte 0 (MS-DOS host) so the attributes below are DOS bits.
-constexpr uint16_t kVersion = 20;
+// Made by an MS-DOS host, so the attributes below are DOS bits.
+constexpr uint16_t kVersion = kZipHostMsDos << 8 | kZipVersionDeflate;
 constexpr uint32_t kDosArchiveAttribute = 0x20;
 // 0xFFFFFFFF and 0xFFFF announce Zip64 fields, which this writer never writes.
 constexpr uint64_t kLargest32 = 0xFFFFFFFEu;
@@ -86,14 +84,14 @@ void TZipWriter::Finish() {
 }
 
 void TZipWriter::WriteLocalHeader(const TZipWrittenEntry& e) {
-    TRecord().U32(kLocalHeaderSignature).U16(kVersion).Entry(e).U16(0).Text(e.name).WriteTo(target_);
+    TRecord().U32(kZipLocalHeaderSignature).U16(kVersion).Entry(e).U16(0).Text(e.name).WriteTo(target_);
 }
 
 // The records keep one line per group of fields.
 // clang-format off
 void TZipWriter::WriteCentralHeader(const TZipWrittenEntry& e) {
     TRecord()
-        .U32(kCentralHeaderSignature).U16(kVersion).U16(kVersion)
+        .U32(kZipCentralHeaderSignature).U16(kVersion).U16(kVersion)
         .Entry(e).U16(0).U16(0)                   // extra field and comment lengths
         .U16(0).U16(0).U32(kDosArchiveAttribute)  // disk, internal and external attributes
         .U32(e.localHeaderOffset).Text(e.name)
@@ -103,7 +101,7 @@ void TZipWriter::WriteCentralHeader(const TZipWrittenEntry& e) {
 void TZipWriter::WriteEndRecord(uint32_t directoryOffset, uint32_t directorySize) {
     uint32_t count = uint32_t(entries_.size());
     TRecord()
-        .U32(kEndRecordSignature).U16(0).U16(0).U16(count).U16(count)
+        .U32(kZipEndRecordSignature).U16(0).U16(0).U16(count).U16(count)
         .U32(directorySize).U32(directoryOffset).U16(0)
         .WriteTo(target_);
 }

@@ -1,6 +1,5 @@
 #include "archive/AbArcTyp.h"
 
-#include "decompress/AbDfBase.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
 #include "tests/support/scratch_folder.h"
@@ -317,9 +316,9 @@ TEST_F(ArchiveObject, StepProgressReachesTheItemProgressEvent) {
     bool abort = true;
     archive->OnStepProgress(40, abort);
     EXPECT_FALSE(abort);
-    EXPECT_NO_THROW(archive->UnpackProgressStep(60));
-    EXPECT_THROW(archive->UnpackProgressStep(90), EAbAbortProgress);
-    EXPECT_EQ((std::vector<int>{40, 60, 90}), seen);
+    archive->OnStepProgress(90, abort);
+    EXPECT_TRUE(abort);
+    EXPECT_EQ((std::vector<int>{40, 90}), seen);
 }
 
 TEST_F(ArchiveObject, UnassignedEventsLeaveTheFlags) {

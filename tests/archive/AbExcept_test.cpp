@@ -1,6 +1,5 @@
 #include "archive/AbExcept.h"
 #include "archive/AbConst.h"
-#include "decompress/AbDfBase.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +14,11 @@ TEST(MessageTable, HoldsEveryCodeOnceInTheStatedOrder) {
         for (int32_t code = from; code <= to; ++code)
             expected.push_back(code);
     };
-    range(1, 36);
+    expected.push_back(1);
+    expected.push_back(2);
+    expected.push_back(4);
+    range(7, 14);
+    range(16, 36);
     expected.push_back(38);
     expected.push_back(37);
     range(40, 43);
@@ -23,7 +26,6 @@ TEST(MessageTable, HoldsEveryCodeOnceInTheStatedOrder) {
     range(80, 84);
     range(100, 142);
     range(150, 155);
-    range(200, 206);
     range(250, 264);
     range(290, 291);
     range(310, 316);
@@ -40,7 +42,7 @@ TEST(MessageTable, HoldsEveryCodeOnceInTheStatedOrder) {
 
 TEST(MessageTable, LooksUpTextsByCode) {
     const std::pair<int32_t, std::u16string> cases[] = {
-        {3, u"Cannot extract file - no extraction support provided"},
+        {2, u"Cannot extract file - unsupported compression method"},
         {10, u"Archive is busy - cannot process new requests"},
         {28, u"Invalid file - not a PKZip file"},
         {37, u"Insert span number %d of the spanned file set"},
@@ -75,12 +77,8 @@ TEST(ArchiveErrors, NumberedKindsCarryTheirRow) {
     ExpectNumbered<EAbZipBadSpanStream>(13);
     ExpectNumbered<EAbZipBadCRC>(23);
     ExpectNumbered<EAbZipInvalid>(28);
-    ExpectNumbered<EAbZipInvalidFactor>(6);
     ExpectNumbered<EAbZipInvalidMethod>(2);
     ExpectNumbered<EAbZipInvalidPassword>(4);
-    ExpectNumbered<EAbZipNoExtraction>(3);
-    ExpectNumbered<EAbZipNoInsertion>(5);
-    ExpectNumbered<EAbZipSpanOverwrite>(15);
     ExpectNumbered<EAbZipStreamFull>(18);
     ExpectNumbered<EAbZipVersion>(1);
     ExpectNumbered<EAbReadError>(29);
@@ -94,18 +92,12 @@ TEST(ArchiveErrors, ComposedTexts) {
     EXPECT_EQ(&cause, wrapping.WrappedException);
     EXPECT_EQ(nullptr, EAbBadStream().WrappedException);
 
-    const EAbVMSReadFail readFail(512, u"swap.tmp");
-    EXPECT_EQ(u"VMS: Failed to read 512 bytes from swap file swap.tmp", readFail.Message());
-    EXPECT_EQ(204, readFail.ErrorNumber);
-    EXPECT_EQ(u"VMS: Failed to write 7 bytes to swap file s", EAbVMSWriteFail(7, u"s").Message());
-    EXPECT_EQ(u"VMS: invalid origin 3, should be 0, 1, 2", EAbVMSInvalidOrigin(3).Message());
-    EXPECT_EQ(u"VMS: Cannot open swap file a.swp", EAbVMSErrorOpenSwap(u"a.swp").Message());
-    EXPECT_EQ(u"VMS: Failed to seek in swap file a.swp", EAbVMSSeekFail(u"a.swp").Message());
-
     const EAbFileTooLarge tooLarge;
     EXPECT_EQ(u"File size is too big for archive type", tooLarge.Message());
     EXPECT_EQ(0, tooLarge.ErrorNumber);
     EXPECT_EQ(0, EAbException(u"free text").ErrorNumber);
+    EXPECT_EQ(u"Zarnok inflate error, possibly a corrupted compressed stream. (Internal cause: bad block)",
+              EAbInflateError(u"bad block").Message());
 }
 
 TEST(ClassifyException, MapsEveryKind) {
@@ -119,7 +111,6 @@ TEST(ClassifyException, MapsEveryKind) {
         {"too large", {TAbFailureKind::fkArchiveError, 0}, [] { throw EAbFileTooLarge(); }},
         {"plain archive error", {TAbFailureKind::fkArchiveError, 0}, [] { throw EAbException(u"e"); }},
         {"inflate", {TAbFailureKind::fkOther, 0}, [] { throw EAbInflateError(u"cause"); }},
-        {"abort progress", {TAbFailureKind::fkOther, 0}, [] { throw EAbAbortProgress(); }},
         {"file create", {TAbFailureKind::fkFileCreateError, 0}, [] { throw EFCreateError(u"c"); }},
         {"file open", {TAbFailureKind::fkFileOpenError, 0}, [] { throw EFOpenError(u"o"); }},
         {"in/out", {TAbFailureKind::fkInOutError, 5}, [] { throw EInOutError(u"io", 5); }},

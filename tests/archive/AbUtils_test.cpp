@@ -2,6 +2,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
+#include "platform/Percent.h"
 #include "platform/Text.h"
 #include "tests/support/scratch_folder.h"
 
@@ -155,7 +156,7 @@ TEST_F(FileServices, FolderExistsAndChains) {
 TEST_F(FileServices, TemporaryNames) {
     const std::u16string created = NewTempFileName(scratch.Path(), true);
     EXPECT_EQ(scratch.Path(), PathPartOf(created));
-    EXPECT_TRUE(NamePartOf(created).starts_with(u"VMS"));
+    EXPECT_TRUE(NamePartOf(created).starts_with(kTempFilePrefix));
     EXPECT_TRUE(created.ends_with(u".tmp"));
     EXPECT_TRUE(FileExists(created));
     EXPECT_NE(created, NewTempFileName(scratch.Path(), true));

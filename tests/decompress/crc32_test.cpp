@@ -72,7 +72,7 @@ TEST(DeflateHelper, DefaultsAndCopy) {
     helper.SetCheckWord(0xAB000000);
     helper.SetPassphrase("secret");
     helper.SetStreamSize(1234567890123);
-    helper.SetOnProgressStep([&](uint8_t) { ++calls; });
+    helper.SetOnProgressStep([&](uint8_t, bool&) { ++calls; });
     TAbDeflateHelper copy;
     copy.Assign(helper);
     EXPECT_TRUE(copy.Deflate64());
@@ -80,7 +80,8 @@ TEST(DeflateHelper, DefaultsAndCopy) {
     EXPECT_EQ(copy.CheckWord(), 0xAB000000u);
     EXPECT_EQ(copy.Passphrase(), "secret");
     EXPECT_EQ(copy.StreamSize(), 1234567890123);
-    copy.OnProgressStep()(50);
+    bool stop = false;
+    copy.OnProgressStep()(50, stop);
     EXPECT_EQ(calls, 1);
 }
 

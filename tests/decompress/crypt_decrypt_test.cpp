@@ -126,7 +126,7 @@ TEST(EncryptedLegacyData, IsDecryptedBlockByBlockAfterItsHeader) {
     ASSERT_TRUE(bound.TryPassword("pass"));
     TMemoryStream output;
     TAbUnzipHelper helper(&input, &bound, &output);
-    helper.Method = 2;
+    helper.Method = TCompressionMethod::ReducedFactor1;
     helper.CompressedSize = static_cast<int64_t>(data.size());
     helper.UncompressedSize = static_cast<int64_t>(plain.size());
     EXPECT_EQ(helper.DecodeAll(), crc);

@@ -31,7 +31,7 @@ private:
 std::string InternalError(const std::function<void()>& action) {
     try {
         action();
-    } catch (const EAbInternalInflateError& error) {
+    } catch (const EDecodeError& error) {
         return error.what();
     }
     return "no error";
@@ -112,7 +112,7 @@ TEST(InflateBits, ReadsWholeBuffersAndBytesAcrossThem) {
 TEST(InflateBits, ProgressRoundsHalvesToEvenAndStopsAt100) {
     std::vector<int> seen;
     TSource source(std::string(7, 'x'), 1);
-    TAbDfInBitStream reader(&source, 200, [&](uint8_t percent) { seen.push_back(percent); });
+    TAbDfInBitStream reader(&source, 200, [&](uint8_t percent, bool&) { seen.push_back(percent); });
     for (int i = 0; i < 7; ++i)
         reader.ReadBits(8);
     reader.PeekBits(1);
@@ -122,12 +122,12 @@ TEST(InflateBits, ProgressRoundsHalvesToEvenAndStopsAt100) {
 
     seen.clear();
     TSource beyond(std::string(20000, 'x'));
-    TAbDfInBitStream ahead(&beyond, 1000, [&](uint8_t percent) { seen.push_back(percent); });
+    TAbDfInBitStream ahead(&beyond, 1000, [&](uint8_t percent, bool&) { seen.push_back(percent); });
     ahead.ReadBits(8);
     EXPECT_EQ(seen, std::vector<int>{100});
 
     TSource quiet(std::string(10, 'x'));
-    TAbDfInBitStream noSize(&quiet, 0, [&](uint8_t) { ADD_FAILURE(); });
+    TAbDfInBitStream noSize(&quiet, 0, [&](uint8_t, bool&) { ADD_FAILURE(); });
     noSize.ReadBits(8);
 }
 

@@ -8,6 +8,11 @@
 #include "tests/support/deflate_writer.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace orvik {
 namespace {
@@ -18,15 +23,10 @@ using test::Crc32Of;
 using test::InflateString;
 using test::TDeflateWriter;
 
-const std::u16string kWrapStart = u"Zarnok inflate error, possibly a corrupted compressed stream. (Internal cause: ";
-
-// The message Inflate gives for an internal cause.
-std::string Wrapped(const std::u16string& cause) { return ToUtf8(kWrapStart + cause + u")"); }
-
 std::string InflateError(const std::string& compressed, bool deflate64 = false) {
     try {
         InflateString(compressed, deflate64);
-    } catch (const EAbInflateError& error) {
+    } catch (const EDecodeError& error) {
         return error.what();
     }
     return "no error";
@@ -60,6 +60,178 @@ TDeflateWriter& SendLengths(TDeflateWriter& writer, const std::vector<int>& leng
     return writer;
 }
 
+// 70000 literal bytes, enough for matches at distances only the Deflate64
+// codes 30 and 31 reach.
+std::string FarHistory() {
+    std::string history;
+    for (int i = 0; i < 70000; ++i)
+        history += static_cast<char>((i * 7 + i / 251) & 0xFF);
+    return history;
+}
+
+constexpr int kFarDistances[] = {32769, 49152, 49153, 65536};
+
+// The history in stored blocks, then a match of 10 at the distance.
+std::string FarMatch(const std::string& history, int distance) {
+    TDeflateWriter writer;
+    writer.Stored(false, history.substr(0, 65535));
+    writer.Stored(false, history.substr(65535));
+    writer.Header(true, 1).FixedLength(10).FixedDistance(distance).FixedSymbol(256);
+    return writer.Bytes();
+}
+
+// A dynamic block with 32 distance codes that decodes to "C" in Deflate64.
+std::string ThirtyTwoDistanceCodes() {
+    TDeflateWriter writer;
+    DynamicHeader(writer, true, {257, 32});
+    FlatCodeLengthCode(writer);
+    std::vector<int> lengths(257 + 32, 0);
+    lengths['C'] = 1;
+    lengths[256] = 1;
+    lengths[257 + 31] = 1;
+    SendLengths(writer, lengths);
+    writer.Code(0, 1).Code(1, 1);
+    return writer.Bytes();
+}
+
+// Literal/length lengths for 'x', 256 and 257 (2-bit codes, incomplete)
+// and no distance code.
+std::vector<int> LengthsWithoutDistances() {
+    std::vector<int> lengths(259, 0);
+    lengths['x'] = 2;
+    lengths[256] = 2;
+    lengths[257] = 2;
+    return lengths;
+}
+
+std::string DynamicStream(const std::vector<int>& lengths, TDynamicHeader counts,
+                          const std::function<void(TDeflateWriter&)>& body) {
+    TDeflateWriter writer;
+    DynamicHeader(writer, true, counts);
+    FlatCodeLengthCode(writer);
+    SendLengths(writer, lengths);
+    body(writer);
+    return writer.Bytes();
+}
+
+// A stream the decoder must refuse, and the cause it names.
+struct TMalformed {
+    std::string what;
+    std::string stream;
+    bool deflate64;
+    std::u16string message;
+};
+
+std::vector<TMalformed> MalformedStreams() {
+    const std::u16string ended = u"no more compressed data in stream [TAbDfInBitStream.";
+    const std::u16string badLength = u"decoded an invalid length symbol: greater than 285 [DecodeData]";
+    std::vector<TMalformed> rows;
+    std::string badComplement = TDeflateWriter().Stored(true, "abc").Bytes();
+    badComplement[3] ^= 1;  // NLEN
+    rows.push_back({"stored length against its complement", badComplement, false,
+                    u"invalid stored block (length and NOT length do not match) [InflateStoredBlock]"});
+    rows.push_back({"block type 3", TDeflateWriter().Header(true, 3).Bytes(), false,
+                    u"starting new block, but invalid block type [Inflate]"});
+    rows.push_back({"distance before the start of the output",
+                    TDeflateWriter()
+                        .Header(true, 1)
+                        .FixedSymbol('a')
+                        .FixedSymbol('b')
+                        .FixedLength(3)
+                        .FixedDistance(3)
+                        .FixedSymbol(256)
+                        .Bytes(),
+                    false, u"distance reaches back before the start of the output [DecodeData]"});
+    for (int symbol : {286, 287})
+        rows.push_back({"fixed length symbol " + std::to_string(symbol),
+                        TDeflateWriter().Header(true, 1).FixedSymbol(symbol).Bits(0, 16).Bytes(), false, badLength});
+    const std::string history = FarHistory();
+    for (int distance : kFarDistances)
+        rows.push_back({"Deflate64 distance " + std::to_string(distance) + " in Deflate", FarMatch(history, distance),
+                        false, u"decoded an invalid distance symbol: greater than 29 [DecodeData]"});
+    TDeflateWriter tooManyLiterals;
+    DynamicHeader(tooManyLiterals, true, {287, 1});
+    FlatCodeLengthCode(tooManyLiterals);
+    rows.push_back({"287 literal/length codes", tooManyLiterals.Bytes(), false,
+                    u"count of literal codes in dynamic block is greater than 286 [InflateDynamicBlock]"});
+    rows.push_back({"32 distance codes in Deflate", ThirtyTwoDistanceCodes(), false,
+                    u"count of distance codes in dynamic block is greater than 30 [InflateDynamicBlock]"});
+    TDeflateWriter repeatFirst;
+    DynamicHeader(repeatFirst, true, {257, 1});
+    FlatCodeLengthCode(repeatFirst);
+    repeatFirst.Code(16, 5).Bits(0, 2);
+    rows.push_back({"repeat code 16 first", repeatFirst.Bytes(), false,
+                    u"repeat code 16 with no previous code length {ReadLitDistCodeLengths}"});
+    TDeflateWriter overrun;
+    DynamicHeader(overrun, true, {257, 1});
+    FlatCodeLengthCode(overrun);
+    overrun.Code(18, 5).Bits(127, 7).Code(18, 5).Bits(127 - 21, 7);  // 138 + 117 = 255 zeros
+    overrun.Code(1, 5).Code(16, 5).Bits(3, 2);                       // 1, then 6 more of it
+    rows.push_back({"repeat code 16 past the last length", overrun.Bytes(), false,
+                    u"repeat code 16 runs past the end of the code lengths {ReadLitDistCodeLengths}"});
+    TDeflateWriter noCodeLengthCodes;
+    DynamicHeader(noCodeLengthCodes, true, {257, 1});
+    noCodeLengthCodes.Bits(0, 4).Bits(0, 12);
+    rows.push_back({"code-length code without codes", noCodeLengthCodes.Bytes(), false,
+                    u"decoded a symbol not between 0 and 18 {ReadLitDistCodeLengths}"});
+    for (bool deflate64 : {false, true}) {
+        const std::string suffix = deflate64 ? " (Deflate64)" : "";
+        rows.push_back({"length without distance codes" + suffix,
+                        DynamicStream(LengthsWithoutDistances(), {258, 1},
+                                      [](TDeflateWriter& w) { w.Code(0, 2).Code(2, 2).Bits(0, 8); }),
+                        deflate64,
+                        deflate64 ? u"decoded an invalid distance symbol: greater than 31 [DecodeData]"
+                                  : u"decoded an invalid distance symbol: greater than 29 [DecodeData]"});
+        rows.push_back({"empty slot of an incomplete literal/length code" + suffix,
+                        DynamicStream(LengthsWithoutDistances(), {258, 1}, [](TDeflateWriter& w) { w.Code(3, 2); }),
+                        deflate64, badLength});
+    }
+    const std::string stored = TDeflateWriter().Stored(true, "abcdefgh").Bytes();
+    // 32 bits: the last two are the start of an 8-bit code that the stream
+    // does not finish (a length symbol).
+    TDeflateWriter fixed;
+    fixed.Header(false, 1).FixedSymbol(200).FixedSymbol(200).FixedSymbol(200).Code(3, 2);
+    rows.push_back({"no input", "", false, ended + u"ReadBit]"});
+    rows.push_back({"stored block cut short", stored.substr(0, stored.size() - 2), false, ended + u"ReadBuffer]"});
+    rows.push_back({"fixed code cut short", fixed.Bytes(), false, ended + u"DiscardBits]"});
+    rows.push_back({"no block after a non-final block ending on a word",
+                    TDeflateWriter().Stored(false, "abc").Bytes().substr(0, 8), false, ended + u"ReadBit]"});
+    // 19 code-length code lengths do not fit in the 32 bits of the stream.
+    rows.push_back({"dynamic header cut short",
+                    TDeflateWriter().Header(true, 2).Bits(0, 10).Bits(15, 4).Bits(0, 15).Bytes(), false,
+                    ended + u"ReadBits]"});
+    return rows;
+}
+
+// zlib's raw inflate, to the end or to its first complaint.
+bool ZlibRejects(const std::string& stream) {
+    z_stream z{};
+    if (inflateInit2(&z, -15) != Z_OK)
+        return false;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stream.data()));
+    z.avail_in = static_cast<uInt>(stream.size());
+    std::vector<Bytef> out(1 << 16);
+    int result = Z_OK;
+    do {
+        z.next_out = out.data();
+        z.avail_out = static_cast<uInt>(out.size());
+        result = inflate(&z, Z_FINISH);
+    } while (result == Z_OK || (result == Z_BUF_ERROR && z.avail_out == 0));
+    inflateEnd(&z);
+    return result != Z_STREAM_END;
+}
+
+TEST_P(InflateBlocks, MalformedStreamsAreRejectedWithTheirCause) {
+    ASSERT_FALSE(ZlibRejects(TDeflateWriter().Stored(true, "abc").Bytes())) << "the control accepts a sound stream";
+    for (const TMalformed& row : MalformedStreams()) {
+        EXPECT_EQ(InflateError(row.stream, row.deflate64), ToUtf8(row.message)) << row.what;
+        // zlib, which knows no Deflate64, rejects every Deflate row too.
+        if (!row.deflate64) {
+            EXPECT_TRUE(ZlibRejects(row.stream)) << row.what;
+        }
+    }
+}
+
 TEST_P(InflateBlocks, EmptyFinalStoredBlockGivesNothingAndCrcZero) {
     const auto result = InflateString(TDeflateWriter().Stored(true, "").Bytes());
     EXPECT_EQ(result.output, "");
@@ -77,18 +249,6 @@ TEST_P(InflateBlocks, StoredBlocksFollowingOtherBlocks) {
     const auto result = InflateString(writer.Bytes());
     EXPECT_EQ(result.output, expected);
     EXPECT_EQ(result.crc, Crc32Of(expected));
-}
-
-TEST_P(InflateBlocks, StoredLengthMustMatchItsComplement) {
-    std::string stream = TDeflateWriter().Stored(true, "abc").Bytes();
-    stream[3] ^= 1;  // NLEN
-    EXPECT_EQ(InflateError(stream),
-              Wrapped(u"invalid stored block (length and NOT length do not match) [InflateStoredBlock]"));
-}
-
-TEST_P(InflateBlocks, BlockTypeThreeIsRejected) {
-    EXPECT_EQ(InflateError(TDeflateWriter().Header(true, 3).Bytes()),
-              Wrapped(u"starting new block, but invalid block type [Inflate]"));
 }
 
 TEST_P(InflateBlocks, LongestMatchAtDistanceOneRepeatsOneByte) {
@@ -126,22 +286,6 @@ TEST_P(InflateBlocks, MatchesReachIntoEarlierBlocks) {
     EXPECT_EQ(InflateString(writer.Bytes()).output, "0123456789012343456");
 }
 
-TEST_P(InflateBlocks, DistanceBeyondTheOutputSoFarIsRejected) {
-    TDeflateWriter writer;
-    writer.Header(true, 1).FixedSymbol('a').FixedSymbol('b').FixedLength(3).FixedDistance(3).FixedSymbol(256);
-    EXPECT_EQ(InflateError(writer.Bytes()),
-              Wrapped(u"distance reaches back before the start of the output [DecodeData]"));
-}
-
-TEST_P(InflateBlocks, FixedLengthSymbolsAbove285AreRejected) {
-    for (int symbol : {286, 287}) {
-        TDeflateWriter writer;
-        writer.Header(true, 1).FixedSymbol(symbol).Bits(0, 16);
-        EXPECT_EQ(InflateError(writer.Bytes()),
-                  Wrapped(u"decoded an invalid length symbol: greater than 285 [DecodeData]"));
-    }
-}
-
 TEST_P(InflateBlocks, Symbol285IsLength258InDeflateAndTakes16BitsInDeflate64) {
     // 'a', then symbol 285 with distance 1, then end of block. In Deflate64
     // the symbol is followed by 16 extra bits (here 65535: length 65538).
@@ -162,20 +306,11 @@ TEST_P(InflateBlocks, Symbol285IsLength258InDeflateAndTakes16BitsInDeflate64) {
 }
 
 TEST_P(InflateBlocks, DistanceCodes30And31OnlyInDeflate64) {
-    // 70000 literal bytes through stored blocks, then matches at distances
-    // that only the Deflate64 codes reach.
-    std::string history;
-    for (int i = 0; i < 70000; ++i)
-        history += static_cast<char>((i * 7 + i / 251) & 0xFF);
-    for (int distance : {32769, 49152, 49153, 65536}) {
-        TDeflateWriter writer;
-        writer.Stored(false, history.substr(0, 65535));
-        writer.Stored(false, history.substr(65535));
-        writer.Header(true, 1).FixedLength(10).FixedDistance(distance).FixedSymbol(256);
-        const auto result = InflateString(writer.Bytes(), true);
+    const std::string history = FarHistory();
+    for (int distance : kFarDistances) {
+        const std::string stream = FarMatch(history, distance);
+        const auto result = InflateString(stream, true);
         EXPECT_EQ(result.output, history + history.substr(history.size() - distance, 10)) << distance;
-        EXPECT_EQ(InflateError(writer.Bytes()),
-                  Wrapped(u"decoded an invalid distance symbol: greater than 29 [DecodeData]"));
     }
 }
 
@@ -197,45 +332,8 @@ TEST_P(InflateBlocks, DynamicBlockDecodes) {
     EXPECT_EQ(InflateString(writer.Bytes()).output, "ABBBB");
 }
 
-TEST_P(InflateBlocks, DynamicCountsAreChecked) {
-    TDeflateWriter tooManyLiterals;
-    DynamicHeader(tooManyLiterals, true, {287, 1});
-    FlatCodeLengthCode(tooManyLiterals);
-    EXPECT_EQ(InflateError(tooManyLiterals.Bytes()),
-              Wrapped(u"count of literal codes in dynamic block is greater than 286 [InflateDynamicBlock]"));
-
-    // 32 distance codes: rejected in Deflate, accepted in Deflate64.
-    TDeflateWriter writer;
-    DynamicHeader(writer, true, {257, 32});
-    FlatCodeLengthCode(writer);
-    std::vector<int> lengths(257 + 32, 0);
-    lengths['C'] = 1;
-    lengths[256] = 1;
-    lengths[257 + 31] = 1;
-    SendLengths(writer, lengths);
-    writer.Code(0, 1).Code(1, 1);
-    EXPECT_EQ(InflateError(writer.Bytes()),
-              Wrapped(u"count of distance codes in dynamic block is greater than 30 [InflateDynamicBlock]"));
-    EXPECT_EQ(InflateString(writer.Bytes(), true).output, "C");
-}
-
-TEST_P(InflateBlocks, CodeLengthRepeatsAreChecked) {
-    // 16 as the first code length: nothing to repeat.
-    TDeflateWriter first;
-    DynamicHeader(first, true, {257, 1});
-    FlatCodeLengthCode(first);
-    first.Code(16, 5).Bits(0, 2);
-    EXPECT_EQ(InflateError(first.Bytes()),
-              Wrapped(u"repeat code 16 with no previous code length {ReadLitDistCodeLengths}"));
-
-    // 16 repeating past the 258 lengths.
-    TDeflateWriter overrun;
-    DynamicHeader(overrun, true, {257, 1});
-    FlatCodeLengthCode(overrun);
-    overrun.Code(18, 5).Bits(127, 7).Code(18, 5).Bits(127 - 21, 7);  // 138 + 117 = 255 zeros
-    overrun.Code(1, 5).Code(16, 5).Bits(3, 2);                       // 1, then 6 more of it
-    EXPECT_EQ(InflateError(overrun.Bytes()),
-              Wrapped(u"repeat code 16 runs past the end of the code lengths {ReadLitDistCodeLengths}"));
+TEST_P(InflateBlocks, ThirtyTwoDistanceCodesOnlyInDeflate64) {
+    EXPECT_EQ(InflateString(ThirtyTwoDistanceCodes(), true).output, "C");
 }
 
 TEST_P(InflateBlocks, ZeroRunPastTheEndEndsTheLengths) {
@@ -249,67 +347,6 @@ TEST_P(InflateBlocks, ZeroRunPastTheEndEndsTheLengths) {
     writer.Code(18, 5).Bits(127, 7);
     writer.Code(0, 1).Code(0, 1).Code(1, 1);
     EXPECT_EQ(InflateString(writer.Bytes()).output, "QQ");
-}
-
-TEST_P(InflateBlocks, CodeLengthCodeWithoutCodesIsRejected) {
-    TDeflateWriter writer;
-    DynamicHeader(writer, true, {257, 1});
-    writer.Bits(0, 4).Bits(0, 12);
-    EXPECT_EQ(InflateError(writer.Bytes()), Wrapped(u"decoded a symbol not between 0 and 18 {ReadLitDistCodeLengths}"));
-}
-
-TEST_P(InflateBlocks, LengthWithoutDistanceCodesIsRejected) {
-    // Literal/length tree: 'x' and 256 and 257 with 2-bit codes; the one
-    // distance length is 0. Incomplete literal codes hit an empty slot.
-    for (bool deflate64 : {false, true}) {
-        TDeflateWriter writer;
-        DynamicHeader(writer, true, {258, 1});
-        FlatCodeLengthCode(writer);
-        std::vector<int> lengths(259, 0);
-        lengths['x'] = 2;
-        lengths[256] = 2;
-        lengths[257] = 2;
-        SendLengths(writer, lengths);
-        writer.Code(0, 2).Code(2, 2).Bits(0, 8);
-        EXPECT_EQ(InflateError(writer.Bytes(), deflate64),
-                  Wrapped(deflate64 ? u"decoded an invalid distance symbol: greater than 31 [DecodeData]"
-                                    : u"decoded an invalid distance symbol: greater than 29 [DecodeData]"));
-
-        TDeflateWriter emptySlot;
-        DynamicHeader(emptySlot, true, {258, 1});
-        FlatCodeLengthCode(emptySlot);
-        SendLengths(emptySlot, lengths);
-        emptySlot.Code(3, 2);
-        EXPECT_EQ(InflateError(emptySlot.Bytes(), deflate64),
-                  Wrapped(u"decoded an invalid length symbol: greater than 285 [DecodeData]"));
-    }
-}
-
-TEST_P(InflateBlocks, InputEndingEarlyNamesTheReadingStep) {
-    struct TCase {
-        std::string stream;
-        std::u16string routine;
-    };
-    const std::string stored = TDeflateWriter().Stored(true, "abcdefgh").Bytes();
-    // 32 bits: the last two are the start of an 8-bit code that the
-    // stream does not finish (a length symbol).
-    TDeflateWriter fixed;
-    fixed.Header(false, 1).FixedSymbol(200).FixedSymbol(200).FixedSymbol(200).Code(3, 2);
-    const TCase cases[] = {
-        {"", u"ReadBit"},
-        {stored.substr(0, stored.size() - 2), u"ReadBuffer"},
-        {fixed.Bytes(), u"DiscardBits"},
-        // A non-final block that ends exactly on a word: the next header.
-        {TDeflateWriter().Stored(false, "abc").Bytes().substr(0, 8), u"ReadBit"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(InflateError(c.stream),
-                  Wrapped(u"no more compressed data in stream [TAbDfInBitStream." + c.routine + u"]"))
-            << c.stream.size();
-    // Dynamic header fields: 19 code-length code lengths do not fit in the
-    // 32 bits of the stream.
-    EXPECT_EQ(InflateError(TDeflateWriter().Header(true, 2).Bits(0, 10).Bits(15, 4).Bits(0, 15).Bytes()),
-              Wrapped(u"no more compressed data in stream [TAbDfInBitStream.ReadBits]"));
 }
 
 TEST_P(InflateBlocks, OutputLongerThanTheWindowArrivesInOrder) {

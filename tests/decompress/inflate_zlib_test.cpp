@@ -137,7 +137,7 @@ TEST_P(InflateZlib, DamagedStreamsFailCleanly) {
         for (bool deflate64 : {false, true}) {
             try {
                 InflateString(damaged, deflate64);
-            } catch (const EAbInflateError&) {
+            } catch (const EDecodeError&) {
                 ++failures;
             }
         }

@@ -81,7 +81,7 @@ private:
 };
 
 TLegacyEntry Imploded(const TImplodedStream& stream, bool literalTree, bool largeDictionary, int64_t size) {
-    return {6, stream.Bytes(), size, static_cast<uint8_t>(largeDictionary ? 2 : 1),
+    return {TCompressionMethod::Imploded, stream.Bytes(), size, static_cast<uint8_t>(largeDictionary ? 2 : 1),
             static_cast<uint8_t>(literalTree ? 3 : 2)};
 }
 
@@ -151,9 +151,9 @@ TEST(Explode, RejectsATreeThatAssignsMoreCodesThanItHas) {
     for (char c : std::string("\x04\xF5\xF5\xF5\xF5\xF5"))
         writer.Bits(static_cast<uint8_t>(c), 8);
     try {
-        DecodeLegacy({6, writer.Bytes() + std::string(8, '\0'), 10, 2, 2});
+        DecodeLegacy({TCompressionMethod::Imploded, writer.Bytes() + std::string(8, '\0'), 10, 2, 2});
         FAIL() << "accepted 80 codes for 64 values";
-    } catch (const EAbException& e) {
+    } catch (const EDecodeError& e) {
         EXPECT_EQ(e.Message(), u"Corrupt imploded data: a tree assigns more codes than it has");
     }
 }

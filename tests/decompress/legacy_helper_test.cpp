@@ -1,6 +1,6 @@
 // The legacy decoder around its methods: progress, aborts, short input and
-// methods it does not know.
-#include "archive/AbExcept.h"
+// methods it does not take.
+#include "decompress/DecodeError.h"
 #include "tests/support/bit_writer.h"
 #include "tests/support/crc32.h"
 #include "tests/support/legacy_decode.h"
@@ -29,7 +29,7 @@ std::string Text(size_t size) {
 
 class LegacyHelper : public ::testing::Test {
 protected:
-    uint32_t Decode(uint8_t method, const std::string& data, int64_t compressedSize, int64_t size) {
+    uint32_t Decode(TCompressionMethod method, const std::string& data, int64_t compressedSize, int64_t size) {
         input.WriteBuffer(data.data(), static_cast<int32_t>(data.size()));
         input.SetPosition(0);
         TAbUnzipHelper helper(&input, decoder, &output);
@@ -41,7 +41,7 @@ protected:
     }
     TMemoryStream input, output;
     TAbZDecoder* decoder = nullptr;
-    TAbLegacyOutput::TProgressEvent onProgress;
+    TDecodeProgress onProgress;
 };
 
 TEST_F(LegacyHelper, ReportsEachPercentageOnceAndEndsAt100) {
@@ -49,37 +49,40 @@ TEST_F(LegacyHelper, ReportsEachPercentageOnceAndEndsAt100) {
     std::vector<int> seen;
     onProgress = [&seen](uint8_t percent, bool&) { seen.push_back(percent); };
     const std::string data = PlainReduced(text);
-    EXPECT_EQ(Decode(2, data, static_cast<int64_t>(data.size()), 100000), Crc32Of(text));
+    EXPECT_EQ(Decode(TCompressionMethod::ReducedFactor1, data, static_cast<int64_t>(data.size()), 100000),
+              Crc32Of(text));
     EXPECT_EQ(seen, (std::vector<int>{32, 65, 98, 100}));
 }
 
 TEST_F(LegacyHelper, AbortFromProgressKeepsWhatWasWritten) {
     onProgress = [](uint8_t, bool& abort) { abort = true; };
     const std::string data = PlainReduced(Text(100000));
-    EXPECT_THROW(Decode(2, data, static_cast<int64_t>(data.size()), 100000), EAbUserAbort);
+    try {
+        Decode(TCompressionMethod::ReducedFactor1, data, static_cast<int64_t>(data.size()), 100000);
+        FAIL() << "went on after an abort";
+    } catch (const EDecodeError& e) {
+        EXPECT_EQ(e.Kind, TDecodeErrorKind::Abort);
+    }
     EXPECT_EQ(output.Data().size(), 32768u);
 }
 
 TEST_F(LegacyHelper, ArchiveEndingBeforeTheCompressedSizeIsAReadError) {
     const std::string data = PlainReduced(Text(5000));
     try {
-        Decode(2, data, static_cast<int64_t>(data.size()) + 100, 6000);
+        Decode(TCompressionMethod::ReducedFactor1, data, static_cast<int64_t>(data.size()) + 100, 6000);
         FAIL() << "read past the end of the archive";
-    } catch (const EAbReadError& e) {
-        EXPECT_EQ(e.Message(), u"Error reading archive");
+    } catch (const EDecodeError& e) {
+        EXPECT_EQ(e.Kind, TDecodeErrorKind::ReadError);
+        EXPECT_EQ(e.Offset, static_cast<int64_t>(data.size()));
     }
     EXPECT_EQ(output.Data().size(), 5000u);
 }
 
-TEST_F(LegacyHelper, RefusesOtherMethods) {
-    for (uint8_t method : {0, 7, 8, 9, 12}) {
+TEST_F(LegacyHelper, TakesOnlyTheLegacyMethods) {
+    for (TCompressionMethod method :
+         {TCompressionMethod::Stored, TCompressionMethod::Deflated, TCompressionMethod::Deflate64}) {
         EXPECT_FALSE(TAbUnzipHelper::Decodes(method)) << int(method);
-        try {
-            Decode(method, "some data here", 14, 10);
-            ADD_FAILURE() << "decoded method " << int(method);
-        } catch (const EAbZipInvalidMethod& e) {
-            EXPECT_EQ(e.Message(), u"Cannot extract file - unsupported compression method");
-        }
+        EXPECT_THROW(Decode(method, "some data here", 14, 10), EAssertionFailed);
     }
 }
 

@@ -69,7 +69,7 @@ private:
 };
 
 std::string Unreduce(int factor, const TReducedStream& stream, int64_t size) {
-    return DecodeLegacy({static_cast<uint8_t>(factor + 1), stream.Bytes(), size}).Output;
+    return DecodeLegacy({ReducedWithFactor(factor), stream.Bytes(), size}).Output;
 }
 
 TEST(Unreduce, DecodesPlainBytesFollowersAndTheEscapedDle) {
@@ -86,7 +86,7 @@ TEST(Unreduce, CopiesOverlappingAndLongBackReferences) {
     // A length part at its maximum (127 for factor 1) adds the next byte.
     stream.Text("abc").Match(1, 6, 3).Literal(kDle).Match(1, 140, 1);
     const std::string expected = "abcabcabc" + std::string(141, '\x90');
-    const TLegacyResult result = DecodeLegacy({2, stream.Bytes(), 150});
+    const TLegacyResult result = DecodeLegacy({TCompressionMethod::ReducedFactor1, stream.Bytes(), 150});
     EXPECT_EQ(result.Output, expected);
     EXPECT_EQ(result.Crc, Crc32Of(expected));
 }
@@ -128,9 +128,9 @@ TEST(Unreduce, RejectsAFollowerSetLongerThan32) {
     TBitWriter writer;
     writer.Bits(33, 6);
     try {
-        DecodeLegacy({2, writer.Bytes() + std::string(40, 'x'), 10});
+        DecodeLegacy({TCompressionMethod::ReducedFactor1, writer.Bytes() + std::string(40, 'x'), 10});
         FAIL() << "accepted 33 followers";
-    } catch (const EAbException& e) {
+    } catch (const EDecodeError& e) {
         EXPECT_EQ(e.Message(), u"Corrupt reduced data: follower set longer than 32");
     }
 }

@@ -28,12 +28,14 @@ std::string ShrinkCodes(std::initializer_list<uint32_t> codes) {
     return writer.Bytes();
 }
 
-std::string Unshrink(const std::string& data, int64_t size) { return DecodeLegacy({1, data, size}).Output; }
+std::string Unshrink(const std::string& data, int64_t size) {
+    return DecodeLegacy({TCompressionMethod::Shrunk, data, size}).Output;
+}
 
 TEST(Unshrink, DecodesLiteralsCodesAndACodeUsedInTheStepThatDefinesIt) {
     // 257 = "ab", 258 = "ba"; 259 is read before it is defined: "aba".
     const std::string data = ShrinkCodes({'a', 'b', 257, 259});
-    const TLegacyResult result = DecodeLegacy({1, data, 7});
+    const TLegacyResult result = DecodeLegacy({TCompressionMethod::Shrunk, data, 7});
     EXPECT_EQ(result.Output, "abababa");
     EXPECT_EQ(result.Crc, Crc32Of("abababa"));
 }
@@ -65,7 +67,7 @@ TEST(Unshrink, RejectsACodeSizeAbove13Bits) {
     try {
         Unshrink(data, 2);
         FAIL() << "accepted a 14-bit code size";
-    } catch (const EAbException& e) {
+    } catch (const EDecodeError& e) {
         EXPECT_EQ(e.Message(), u"Corrupt shrunk data: code size above 13 bits");
     }
 }
@@ -77,7 +79,7 @@ TEST(Unshrink, RejectsAPrefixChainThatLoops) {
     try {
         Unshrink(data, 100);
         FAIL() << "followed a looping prefix chain";
-    } catch (const EAbException& e) {
+    } catch (const EDecodeError& e) {
         EXPECT_EQ(e.Message(), u"Corrupt shrunk data: prefix chain longer than the string stack");
     }
 }

@@ -1,6 +1,5 @@
 // Setup.exe files that orvik-pack writes, read the way the installer reads
 // its payload, and by independent ZIP tools.
-#include "decompress/AbUnzPrc.h"
 #include "installer/Global.h"
 #include "installer/SetupScript.h"
 #include "pack/PackMain.h"
@@ -11,6 +10,7 @@
 #include "tests/support/scratch_folder.h"
 #include "tests/support/whole_file.h"
 #include "zip/AbZipArchive.h"
+#include "zip/EntryData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
 // orvik-pack's signing step: a package signed with a certificate made here,
 // checked by osslsigncode and by every ZIP reader; a signing that fails
 // leaves nothing behind.
-#include "decompress/AbUnzPrc.h"
 #include "pack/PackError.h"
 #include "pack/PackMain.h"
 #include "pack/PackRun.h"
@@ -12,6 +11,7 @@
 #include "tests/support/scratch_folder.h"
 #include "unzip/UnzipCommands.h"
 #include "zip/AbZipArchive.h"
+#include "zip/EntryData.h"
 
 #include <gtest/gtest.h>
 

@@ -20,4 +20,8 @@ TLegacyResult DecodeLegacy(const TLegacyEntry& entry, TAbZDecoder* decoder) {
     return result;
 }
 
+TCompressionMethod ReducedWithFactor(int factor) {
+    return static_cast<TCompressionMethod>(static_cast<int>(TCompressionMethod::ReducedFactor1) + factor - 1);
+}
+
 }  // namespace orvik::test

@@ -11,7 +11,7 @@
 namespace orvik::test {
 
 struct TLegacyEntry {
-    uint8_t Method = 1;
+    TCompressionMethod Method = TCompressionMethod::Shrunk;
     std::string Data;
     int64_t UncompressedSize = 0;
     uint8_t DictionarySize = 0;
@@ -26,5 +26,8 @@ struct TLegacyResult {
 
 // Decodes the entry (the compressed size is the size of Data).
 TLegacyResult DecodeLegacy(const TLegacyEntry& entry, TAbZDecoder* decoder = nullptr);
+
+// Reducing with the factor 1 to 4.
+TCompressionMethod ReducedWithFactor(int factor);
 
 }  // namespace orvik::test

@@ -135,7 +135,7 @@ TEST(TempFileStream, KeepsOrDeletesItsFile) {
         TAbTempFileStream stream(false);
         kept = stream.TempFileName();
         EXPECT_EQ(TempFolderPath(), PathPartOf(kept));
-        EXPECT_TRUE(NamePartOf(kept).starts_with(u"VMS"));
+        EXPECT_TRUE(NamePartOf(kept).starts_with(kTempFilePrefix));
         stream.WriteBuffer("data", 4);
         stream.SetPosition(0);
         char back[4];

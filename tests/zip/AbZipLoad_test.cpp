@@ -1,6 +1,7 @@
 #include "zip/AbZipTyp.h"
 
 #include "archive/AbConst.h"
+#include "archive/DiskPrompts.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
@@ -213,28 +214,27 @@ TEST_F(ZipLoad, AbortWhileLoadingMakesTheArchiveUnusable) {
     EXPECT_THROW(archive.UnpackMatching(u"*.*"), EAbNoArchive);
 }
 
+TEST_F(ZipLoad, WithoutHelpersEntriesGoToFilesAndStreams) {
+    ZipBuilder builder;
+    builder.Add(Entry("one.txt", "first")).Add(Entry("two.txt", "second"));
+    auto archive = LoadMemory(builder.Build());
+    archive->SetRootFolder(scratch.Path());
+    archive->UnpackMatching(u"*.*");
+    EXPECT_EQ("first", scratch.Read(u"one.txt"));
+    EXPECT_EQ("second", scratch.Read(u"two.txt"));
+    archive->UnpackItemAt(1, scratch / u"x");
+    EXPECT_EQ("second", scratch.Read(u"x"));
+    TMemoryStream decoded;
+    archive->UnpackItemToStreamAt(0, &decoded);
+    EXPECT_EQ("first", std::string(decoded.Data().begin(), decoded.Data().end()));
+    EXPECT_NO_THROW(archive->VerifyItemAt(1));
+}
+
 TEST_F(ZipLoad, ExtractionGoesToTheInstalledHelper) {
     ZipBuilder builder;
     builder.Add(Entry("one.txt")).Add(Entry("two.txt"));
     auto archive = LoadMemory(builder.Build());
     archive->SetRootFolder(scratch.Path());
-    std::vector<TAbFailure> failures;
-    archive->OnItemFailure = [&](TAbArchive&, TAbArchiveItem*, TAbItemOperation, TAbFailureKind kind, int32_t number) {
-        failures.push_back({kind, number});
-    };
-    archive->UnpackMatching(u"*.*");
-    ASSERT_EQ(2u, failures.size());
-    EXPECT_EQ(TAbFailureKind::fkArchiveError, failures[0].Kind);
-    EXPECT_EQ(3, failures[0].ErrorNumber);
-    try {
-        archive->UnpackItemAt(0, scratch / u"x");
-        FAIL();
-    } catch (const EAbZipNoExtraction& error) {
-        EXPECT_EQ(u"Cannot extract file - no extraction support provided", error.Message());
-    }
-    EXPECT_THROW(archive->VerifyItemAt(0), EAbZipNoExtraction);
-    EXPECT_THROW(archive->UnpackItemToStreamAt(0, &memory), EAbZipNoExtraction);
-
     std::vector<std::pair<std::u16string, std::u16string>> calls;
     archive->ExtractHelper = [&](TAbZipArchive& sender, TAbZipItem* item, const std::u16string& name) {
         EXPECT_EQ(archive.get(), &sender);
@@ -492,16 +492,23 @@ private:
     TMessageBoxHandler previous_;
 };
 
-TEST_F(Prompts, DiskRequestsAskTaskModalOkCancelQuestions) {
+TEST_F(Prompts, WithoutHandlersRequestsAreCancelledUnasked) {
     TAbZipArchive archive(&memory, u"C:\\set.zip");
-    EXPECT_TRUE(archive.RequestLastDisk());
-    answer = kIdCancel;
+    EXPECT_FALSE(archive.RequestLastDisk());
     EXPECT_FALSE(archive.RequestNthDisk(3));
     std::u16string name = u"unchanged";
     bool abort = false;
     archive.RequestVolume(2, name, abort);
     EXPECT_TRUE(abort);
     EXPECT_EQ(u"unchanged", name);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Prompts, DiskRequestsAskTaskModalOkCancelQuestions) {
+    EXPECT_TRUE(AskForLastDisk());
+    answer = kIdCancel;
+    EXPECT_FALSE(AskForDisk(3));
+    EXPECT_FALSE(AskForImage(2));
     ASSERT_EQ(3u, boxes.size());
     EXPECT_EQ(u"Insert the last disk in the spanned disk set", boxes[0].text);
     EXPECT_EQ(u"Insert floppy", boxes[0].caption);

@@ -3,11 +3,11 @@
 // record or parts lie, which must end promptly in their error with memory
 // in proportion to the bytes present.
 #include "archive/AbExcept.h"
-#include "decompress/AbUnzPrc.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
 #include "tests/support/extract_fixture.h"
 #include "zip/AbSpanSt.h"
+#include "zip/EntryData.h"
 
 #include <gtest/gtest.h>
 

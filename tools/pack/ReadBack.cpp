@@ -1,11 +1,11 @@
 #include "pack/ReadBack.h"
 
-#include "decompress/AbUnzPrc.h"
 #include "pack/PackError.h"
 #include "platform/CountingSink.h"
 #include "platform/FileStream.h"
 #include "platform/Text.h"
 #include "zip/AbZipArchive.h"
+#include "zip/EntryData.h"
 
 namespace orvik::pack {
 

@@ -1,11 +1,11 @@
 #include "unzip/UnzipCommands.h"
 
 #include "archive/AbUtils.h"
-#include "decompress/AbUnzPrc.h"
+#include "archive/DiskPrompts.h"
 #include "platform/CodePage.h"
-#include "platform/CountingSink.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
+#include "zip/EntryData.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,8 +23,8 @@ std::string MethodName(uint8_t method) {
     case kZipMethodStored: return "Stored";
     case kZipMethodShrunk: return "Shrunk";
     case kZipMethodReducedFactor1:
-    case kZipMethodReducedFactor1 + 1:
-    case kZipMethodReducedFactor1 + 2:
+    case kZipMethodReducedFactor2:
+    case kZipMethodReducedFactor3:
     case kZipMethodReducedFactor4: return "Reduced" + std::to_string(method - kZipMethodReducedFactor1 + 1);
     case kZipMethodImploded: return "Imploded";
     case kZipMethodDeflated: return "Deflated";
@@ -91,6 +91,7 @@ std::u16string FullPathOf(const std::u16string& argument) {
 
 std::unique_ptr<TAbZipArchive> OpenArchive(const TUnzipOptions& options) {
     auto archive = std::make_unique<TAbZipArchive>(FullPathOf(options.Archive), fmOpenRead | fmShareDenyNone);
+    AskTheUserForDisks(*archive);
     if (options.Password) {
         const std::string password = UnicodeToAnsi(*options.Password);
         archive->OnNeedPassword = [password](std::string& asked) { asked = password; };
@@ -116,12 +117,7 @@ int ListEntries(TAbZipArchive& archive, std::ostream& out) {
 int TestEntries(TAbZipArchive& archive, std::ostream& out) {
     int failed = 0;
     for (int i = 0; i < archive.ItemCount(); ++i) {
-        TAbZipItem* item = archive.ZipItemAt(i);
-        TCountingSink sink;
-        if (!Report(out, NameOf(item), [&] {
-                if (!item->IsFolder)
-                    DecodeEntry(archive, item, &sink);
-            }))
+        if (!Report(out, NameOf(archive.ZipItemAt(i)), [&] { archive.VerifyItemAt(i); }))
             ++failed;
     }
     return Summary(out, "tested", archive.ItemCount(), failed);

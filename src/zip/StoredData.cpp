@@ -2,12 +2,12 @@
 // entry is encrypted.
 #include "decompress/AbDfBase.h"
 #include "decompress/AbDfCryS.h"
-#include "decompress/AbUnzPrc.h"
+#include "zip/EntryData.h"
 
 #include "archive/AbExcept.h"
+#include "platform/Percent.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 
 namespace orvik {
@@ -54,7 +54,7 @@ private:
     void ReportProgress(int64_t done) {
         if (!archive_.OnStepProgress)
             return;
-        const auto percent = static_cast<uint8_t>(std::nearbyint(static_cast<long double>(done) * 100 / size_));
+        const uint8_t percent = NearestPercentOf(done, size_);
         if (percent == lastPercent_)
             return;
         lastPercent_ = percent;

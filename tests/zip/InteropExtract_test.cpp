@@ -1,12 +1,12 @@
 // Every entry of the archives made by independent tools extracts to the
 // content the manifest records, or fails with exactly the message it gives.
-#include "decompress/AbUnzPrc.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
 #include "tests/support/installer_fixture.h"
 #include "tests/support/interop_manifest.h"
 #include "tests/support/sha256.h"
 #include "zip/AbZipTyp.h"
+#include "zip/EntryData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The extraction of one entry: method dispatch, CRC check, and the output
 // file made from a temporary file.
-#include "decompress/AbUnzPrc.h"
+#include "zip/EntryData.h"
 
 #include "archive/AbExcept.h"
 #include "archive/AbUtils.h"
-#include "decompress/AbSizeLimitedStream.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
+#include "zip/AbSizeLimitedStream.h"
 #include "zip/AbSpanSt.h"
 #include "zip/AbTempFileStream.h"
 
@@ -17,14 +17,13 @@ namespace orvik {
 namespace {
 
 constexpr uint8_t kHighestVersionNeeded = 21;
-constexpr uint8_t kUnixHost = 3;
 
 // The permission bits a Unix-made entry keeps in the high half of its
 // external attributes, or 0. Set-user-ID, set-group-ID and sticky bits are
 // dropped, and the owner can always read (and enter a folder).
 uint32_t HostModeOf(TAbZipItem* item) {
     const uint32_t mode = (item->GetHostAttributes() >> 16) & 0777;
-    if (item->VersionMadeBy() >> 8 != kUnixHost || mode == 0)
+    if (item->VersionMadeBy() >> 8 != kZipHostUnix || mode == 0)
         return 0;
     return mode | (item->IsFolder ? 0500u : 0400u);
 }
@@ -54,12 +53,16 @@ uint32_t CheckWordOf(const TAbZipLocalFileHeader& local, TAbZipItem* item) {
     return item->GetCrc();
 }
 
-uint32_t DecodeData(TAbZipArchive& archive, TAbZipItem* item, TStream* output, uint8_t method, uint32_t checkWord) {
-    switch (method) {
-    case kZipMethodStored: return CopyStoredData(archive, item, output, checkWord);
-    case kZipMethodDeflated:
-    case kZipMethodDeflate64: return InflateEntryData(archive, item, output, checkWord);
-    default: return DecodeLegacyData(archive, item, output, checkWord);
+// An unknown method is refused before any password is asked for.
+uint32_t DecodeData(TAbZipArchive& archive, TAbZipItem* item, TStream* output, uint8_t zipMethod, uint32_t checkWord) {
+    const std::optional<TCompressionMethod> method = DecoderMethodOf(zipMethod);
+    if (!method)
+        throw EAbZipInvalidMethod();
+    switch (*method) {
+    case TCompressionMethod::Stored: return CopyStoredData(archive, item, output, checkWord);
+    case TCompressionMethod::Deflated:
+    case TCompressionMethod::Deflate64: return InflateEntryData(archive, item, output, *method, checkWord);
+    default: return DecodeLegacyData(archive, item, output, *method, checkWord);
     }
 }
 
@@ -83,7 +86,7 @@ bool DecodeToTemporary(TAbZipArchive& archive, TAbZipItem* item, TAbTempFileStre
 // the output and renamed over it, so a failed copy leaves a file already
 // there as it was.
 void PlaceOutput(const std::u16string& tempName, const std::u16string& outputName) {
-    const std::u16string staged = TempFileName(PathPartOf(outputName), u"VMS");
+    const std::u16string staged = TempFileName(PathPartOf(outputName), kTempFilePrefix);
     if (staged.empty() || !CopyDiskFile(tempName, staged, false)) {
         auto failure = WriteFailure(u"Cannot write", outputName);
         if (!staged.empty())

@@ -1,6 +1,6 @@
 // The one password rule of the extraction driver, for every encrypted
 // method.
-#include "decompress/AbUnzPrc.h"
+#include "zip/EntryData.h"
 
 #include "archive/AbExcept.h"
 

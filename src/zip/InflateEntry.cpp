@@ -2,21 +2,32 @@
 // passwords until the encryption header verifies.
 #include "decompress/AbDfBase.h"
 #include "decompress/AbDfDec.h"
-#include "decompress/AbUnzPrc.h"
-
-#include "archive/AbExcept.h"
+#include "zip/EntryData.h"
 
 namespace orvik {
 
-uint32_t InflateEntryData(TAbZipArchive& archive, TAbZipItem* item, TStream* output, uint32_t checkWord) {
+namespace {
+
+uint32_t InflateOnce(TAbZipArchive& archive, TStream* output, const TAbDeflateHelper& helper) {
+    try {
+        return Inflate(archive.DataStream, output, helper);
+    } catch (const EDecodeError& error) {
+        RaiseArchiveError(error, true);
+    }
+}
+
+}  // namespace
+
+uint32_t InflateEntryData(TAbZipArchive& archive, TAbZipItem* item, TStream* output, TCompressionMethod method,
+                          uint32_t checkWord) {
     TAbDeflateHelper helper;
-    if (item->CompressionMethod() == kZipMethodDeflate64)
+    if (method == TCompressionMethod::Deflate64)
         helper.SetOptionWord(helper.OptionWord() | kAbDeflate64Option);
     helper.SetStreamSize(item->GetPackedSize());
     // An abort asked for here ends Inflate with 0, which the CRC check catches.
-    helper.SetOnProgressStep([&archive](uint8_t percent) { archive.UnpackProgressStep(percent); });
+    helper.SetOnProgressStep([&archive](uint8_t percent, bool& stop) { archive.NotifyStepProgress(percent, stop); });
     if (!item->GetIsEncrypted())
-        return Inflate(archive.DataStream, output, helper);
+        return InflateOnce(archive, output, helper);
 
     helper.SetCheckWord(checkWord);
     uint32_t crc = 0;
@@ -25,9 +36,11 @@ uint32_t InflateEntryData(TAbZipArchive& archive, TAbZipItem* item, TStream* out
         try {
             crc = Inflate(archive.DataStream, output, helper);
             return true;
-        } catch (const EAbInflatePasswordError&) {
+        } catch (const EDecodeError& error) {
             // The stream is back at the encryption header; nothing was written.
-            return false;
+            if (error.Kind == TDecodeErrorKind::WrongPassword)
+                return false;
+            RaiseArchiveError(error, true);
         }
     });
     return crc;

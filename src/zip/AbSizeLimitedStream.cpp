@@ -1,4 +1,4 @@
-#include "decompress/AbSizeLimitedStream.h"
+#include "zip/AbSizeLimitedStream.h"
 
 #include "archive/AbExcept.h"
 

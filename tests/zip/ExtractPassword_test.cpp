@@ -1,10 +1,10 @@
 // Encrypted entries: the password comes from the archive or from the
 // need-password event, within the archive's retries.
 #include "archive/AbExcept.h"
-#include "decompress/AbUnzPrc.h"
 #include "platform/FileSystem.h"
 #include "tests/support/bit_writer.h"
 #include "tests/support/extract_fixture.h"
+#include "zip/EntryData.h"
 
 #include <gtest/gtest.h>
 

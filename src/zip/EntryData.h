@@ -1,18 +1,21 @@
-// Turning one zip entry into one file: the method is chosen by the entry,
-// encrypted data is decrypted, and the CRC-32 of what was decoded decides.
-// No file has this header's name; its routines live by concern:
-// ExtractEntry.cpp (the driver and the output file), StoredData.cpp,
-// InflateEntry.cpp and LegacyEntry.cpp (one group of methods each) and
-// Passwords.cpp (the password rule).
+// Opening one zip entry's data: its disk and local header are found, the
+// decoder is chosen by the entry, encrypted data is decrypted, and the
+// CRC-32 of what was decoded decides. No file has this header's name; its
+// routines live by concern: ExtractEntry.cpp (the driver and the output
+// file), StoredData.cpp, InflateEntry.cpp and LegacyEntry.cpp (one group of
+// methods each), Passwords.cpp (the password rule) and DecoderTerms.cpp (the
+// decoders' methods and failures in the archive's terms).
 #pragma once
 
-#include "decompress/UnzipHelper.h"
+#include "decompress/CompressionMethod.h"
+#include "decompress/DecodeError.h"
 #include "platform/Stream.h"
 #include "zip/AbZipArchive.h"
 #include "zip/AbZipItem.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace orvik {
@@ -34,8 +37,19 @@ bool DecodeEntry(TAbZipArchive& archive, TAbZipItem* item, TStream* output);
 // at the entry's data; the check word is the value whose top byte ends the
 // decrypted encryption header.
 uint32_t CopyStoredData(TAbZipArchive& archive, TAbZipItem* item, TStream* output, uint32_t checkWord);
-uint32_t InflateEntryData(TAbZipArchive& archive, TAbZipItem* item, TStream* output, uint32_t checkWord);
-uint32_t DecodeLegacyData(TAbZipArchive& archive, TAbZipItem* item, TStream* output, uint32_t checkWord);
+uint32_t InflateEntryData(TAbZipArchive& archive, TAbZipItem* item, TStream* output, TCompressionMethod method,
+                          uint32_t checkWord);
+uint32_t DecodeLegacyData(TAbZipArchive& archive, TAbZipItem* item, TStream* output, TCompressionMethod method,
+                          uint32_t checkWord);
+
+// The decoders' method for a zip method number; none for a method no
+// decoder takes.
+std::optional<TCompressionMethod> DecoderMethodOf(uint16_t zipMethod);
+
+// Raises the archive's error for a decoder's failure: Inflate's failures as
+// EAbInflateError, the others as the numbered kinds (abort, read error,
+// password) or, for invalid data, the decoder's own text.
+[[noreturn]] void RaiseArchiveError(const EDecodeError& error, bool inflating);
 
 // True when the password opens the entry (its encryption header verifies).
 using TAbPasswordCheck = std::function<bool(const std::string& password)>;

@@ -2,10 +2,10 @@
 // temporary file, time, attributes and modes, and a file already there left
 // alone on failure.
 #include "archive/AbExcept.h"
-#include "decompress/AbUnzPrc.h"
 #include "platform/FileSystem.h"
 #include "tests/support/bit_writer.h"
 #include "tests/support/extract_fixture.h"
+#include "zip/EntryData.h"
 
 #include <gtest/gtest.h>
 
