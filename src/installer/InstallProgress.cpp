@@ -1,6 +1,7 @@
 #include "installer/InstallProgress.h"
 
 #include "installer/Global.h"
+#include "installer/InstallLog.h"
 #include "installer/PathText.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
@@ -17,6 +18,17 @@ void CreateFolderChain(const std::u16string& folder) {
     if (full.empty() || (!IsFullPath(full) && !DirectoryExists(firstFolder)))
         throw EInOutError(u"Unable to create directory", 0);
     ForceDirectories(full);
+}
+
+void CopyNewFile(const std::u16string& source, const std::u16string& target) {
+    const bool copied = CopyFileTo(source, target, true);
+    const uint32_t error = LastOSError();
+    if (copied)
+        LogLine(u"Copied " + source + u" to " + target);
+    else if (FileExists(target))
+        LogLine(u"Kept " + target + u": it exists already");
+    else
+        LogLine(u"Failed to copy " + source + u" to " + target + u": " + SysErrorMessage(error));
 }
 
 int CountExistingFiles(const TStringList& paths) {

@@ -17,6 +17,10 @@ std::u16string ProgressText(const std::u16string& destination);
 // failures show only in the folder's absence afterwards.
 void CreateFolderChain(const std::u16string& folder);
 
+// Copies the file unless the target exists (a destination that exists is
+// kept) and logs which of the two happened or why the copy failed.
+void CopyNewFile(const std::u16string& source, const std::u16string& target);
+
 // How many of the paths name an existing file (folders do not count).
 int CountExistingFiles(const TStringList& paths);
 

@@ -3,11 +3,10 @@
 #include "installer/InstallLog.h"
 #include "installer/SetupExit.h"
 #include "installer/SetupSwitches.h"
+#include "installer/SilentRun.h"
 #include "installer/frmPluginInstall.h"
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
-
-#include <optional>
 
 namespace orvik::installer {
 
@@ -21,42 +20,15 @@ void ShowSwitches(TApplication& application, const std::u16string& before) {
 
 // The window as it always was; an error while it is made or run is
 // reported, never a silent end of the program.
-int RunWindow(TApplication& application, const std::u16string& programFile) {
+int RunWindow(TApplication& application, const std::u16string& programFile, TIdeSwitch requestedIde) {
     try {
-        application.CreateForm<TFormSetup>(programFile);
+        application.CreateForm<TFormSetup>(programFile, requestedIde);
         application.Run();
     } catch (...) {
         application.HandleException(nullptr);
         return 1;
     }
     return 0;
-}
-
-// The steps the window would run, without showing it: start-up, the IDE it
-// would preselect (or /IDE=), the install run. The first condition that
-// would show a box ends the run with its code.
-TSetupExit RunSilently(TApplication& application, const std::u16string& programFile) {
-    std::optional<TSetupExit> stop;
-    application.OnException = [&](const std::exception& error) {
-        if (stop)
-            return;
-        const auto* silent = dynamic_cast<const ESilentStop*>(&error);
-        stop = silent ? silent->Code : TSetupExit::seUnexpectedError;
-        if (!silent)
-            LogLine(u"Unexpected error: " + FromUtf8(error.what()));
-        application.Terminate();
-    };
-    TFormSetup* form = application.CreateForm<TFormSetup>(programFile);
-    if (!stop && !form->IdeChosen()) {
-        LogLine(u"The IDE this package is made for is not installed");
-        stop = TSetupExit::sePackageIdeMissing;
-    }
-    if (!stop)
-        application.RunEvent([form](TObject* sender) { form->butInstallClick(sender); }, form);
-    application.OnException = nullptr;
-    if (stop)
-        return *stop;
-    return form->InstallSucceeded() ? TSetupExit::seInstalled : TSetupExit::seInstallFailed;
 }
 
 }  // namespace
@@ -75,8 +47,6 @@ int RunSetup(TApplication& application, const std::vector<std::u16string>& argum
         ShowSwitches(application, u"");
         return 0;
     }
-    SilentSetup = switches.Silent;
-    RequestedIde = switches.Ide;
     if (!switches.LogPath.empty()) {
         try {
             OpenInstallLog(switches.LogPath);
@@ -88,12 +58,12 @@ int RunSetup(TApplication& application, const std::vector<std::u16string>& argum
     }
     LogLine(u"Orvik Packer setup: " + programFile + (switches.Silent ? u" (silent)" : u""));
     if (!switches.Silent) {
-        const int code = RunWindow(application, programFile);
+        const int code = RunWindow(application, programFile, switches.Ide);
         LogLine(u"Window closed");
         CloseInstallLog();
         return code;
     }
-    const TSetupExit exit = RunSilently(application, programFile);
+    const TSetupExit exit = RunSilently(programFile, switches.Ide);
     LogLine(u"Exit code " + IntToStr(Code(exit)));
     CloseInstallLog();
     return Code(exit);

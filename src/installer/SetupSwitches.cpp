@@ -29,8 +29,6 @@ const char16_t* const kSetupSwitchesHelp =
     u"2007\ta destination names an unknown folder\r\n"
     u"2008\tan unexpected error (the log has its text)";
 
-TIdeSwitch RequestedIde = TIdeSwitch::isNone;
-
 namespace {
 
 // The switch's name, upper-cased, and its value after "=" (empty when

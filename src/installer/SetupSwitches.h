@@ -25,10 +25,6 @@ class ESetupSwitchError : public Exception {
     using Exception::Exception;
 };
 
-// The IDE that /IDE= asks for; read when the window's start-up has read the
-// script.
-extern TIdeSwitch RequestedIde;
-
 // Raises ESetupSwitchError naming the first argument it cannot take. /S is
 // taken even then (SilentRequested), so that a bad command line of a silent
 // run still shows no box.

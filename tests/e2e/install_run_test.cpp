@@ -238,7 +238,7 @@ TEST_F(InstallerSession, CloseRequestDuringTheRunEndsTheProgramAfterIt) {
     EXPECT_TRUE(std::filesystem::exists(IdePath("Kalvex", "LibraryUser/Graphics/Example.pbp")));
     EXPECT_TRUE(std::filesystem::exists(IdePath("Kalvex", "Plugin/Uninstall/.ini")));
     EXPECT_TRUE(Ended());
-    EXPECT_EQ(form->SourceFiles.Count(), 0) << "the window released its lists when it closed";
+    EXPECT_EQ(form->Core().SourceFiles().Count(), 0) << "the window released its lists when it closed";
     EXPECT_TRUE(User().Dialogs.empty());
 }
 

@@ -65,7 +65,7 @@ TEST_F(SilentSetup, InstallsForThePreselectedIdeOrTheOneNamedWithoutAnyWindow) {
         EXPECT_FALSE(Installed(c.otherIde));
         EXPECT_TRUE(std::filesystem::exists(IdePath(c.installedFor, "Plugin/Uninstall/.ini")));
         EXPECT_TRUE(User().Dialogs.empty());
-        EXPECT_FALSE(ui->App().MainForm()->Visible());
+        EXPECT_EQ(ui->App().MainForm(), nullptr) << "a silent run makes no window";
         ExpectLogged("Installing for the " + c.ideWord + " IDE");
         ExpectLogged("Copied ");
         ExpectLogged("3 of 3 destinations exist");
