@@ -20,22 +20,19 @@ void CreateFolderChain(const std::u16string& folder) {
     ForceDirectories(full);
 }
 
-void CopyNewFile(const std::u16string& source, const std::u16string& target) {
-    const bool copied = CopyFileTo(source, target, true);
-    const uint32_t error = LastOSError();
-    if (copied)
-        LogLine(u"Copied " + source + u" to " + target);
-    else if (FileExists(target))
+TCopyResult CopyNewFile(const std::u16string& source, const std::u16string& target) {
+    if (FileExists(target)) {
         LogLine(u"Kept " + target + u": it exists already");
-    else
-        LogLine(u"Failed to copy " + source + u" to " + target + u": " + SysErrorMessage(error));
-}
-
-int CountExistingFiles(const TStringList& paths) {
-    int count = 0;
-    for (const std::u16string& path : paths.Lines())
-        count += FileExists(path) ? 1 : 0;
-    return count;
+        return TCopyResult::crKept;
+    }
+    if (CopyFileTo(source, target, true)) {
+        LogLine(u"Copied " + source + u" to " + target);
+        return TCopyResult::crCopied;
+    }
+    const uint32_t error = LastOSError();
+    DeleteFileAt(target);
+    LogLine(u"Failed to copy " + source + u" to " + target + u": " + SysErrorMessage(error));
+    return TCopyResult::crFailed;
 }
 
 }  // namespace orvik::installer

@@ -27,14 +27,14 @@ TSetupOutcome TSetupCore::Install() {
 }
 
 TSetupOutcome TSetupCore::CopyFiles() {
+    installedFiles_ = 0;
     for (int i = 0; i < sourceFiles_.Count(); ++i) {
         if (TSetupOutcome outcome = CopyPackageFile(i); outcome.Failed())
             return outcome;
     }
     const TStringList& targets = chosen_->Targets;
-    const int existing = CountExistingFiles(targets);
-    LogLine(IntToStr(existing) + u" of " + IntToStr(targets.Count()) + u" destinations exist");
-    if (existing != targets.Count())
+    LogLine(IntToStr(installedFiles_) + u" of " + IntToStr(targets.Count()) + u" destinations exist");
+    if (installedFiles_ != targets.Count())
         return {TSetupExit::seInstallFailed, u"", TBoxKind::bkNone, u"", u""};
     LeaveUninstallRecord();
     return {};
@@ -61,8 +61,22 @@ TSetupOutcome TSetupCore::CopyPackageFile(int index) {
             return problem;
     }
     presenter_.ShowProgress(target);
-    CopyNewFile(source, target);
+    installedFiles_ += InstallFile(source, target) ? 1 : 0;
     return {};
+}
+
+bool TSetupCore::InstallFile(const std::u16string& source, const std::u16string& target) {
+    const TCopyResult result = CopyNewFile(source, target);
+    if (result != TCopyResult::crCopied)
+        return result == TCopyResult::crKept;
+    // A copy can end short without an error (a full disk under some
+    // systems): only the bytes the archive recorded count as installed.
+    const auto packed = unpacked_.find(AsciiUpperCase(source));
+    if (packed != unpacked_.end() && CheckFile(target) == packed->second)
+        return true;
+    DeleteFileAt(target);
+    LogLine(u"Removed " + target + u": it does not hold the package file's bytes");
+    return false;
 }
 
 }  // namespace orvik::installer

@@ -5,6 +5,7 @@
 // steps in the same order and only present the outcomes.
 #pragma once
 
+#include "installer/FileCheck.h"
 #include "installer/IdeChoice.h"
 #include "installer/IdeFolders.h"
 #include "installer/SetupOutcome.h"
@@ -12,6 +13,7 @@
 #include "installer/SetupSwitches.h"
 #include "platform/StringList.h"
 
+#include <map>
 #include <string>
 
 namespace orvik::installer {
@@ -47,6 +49,9 @@ private:
     TSetupOutcome ApplyIdeSwitch(TIdeSwitch requested);
     TSetupOutcome CopyFiles();
     TSetupOutcome CopyPackageFile(int index);
+    // True when the target holds the package file afterwards, copied and
+    // checked or kept from before the run.
+    bool InstallFile(const std::u16string& source, const std::u16string& target);
     void LeaveUninstallRecord();
     void CopyBesideInstall(const std::u16string& source, const std::u16string& target, const std::u16string& ideFolder);
 
@@ -65,6 +70,8 @@ private:
     TSetupScript script_;
     bool scriptRead_ = false;
     TStringList sourceFiles_;
+    std::map<std::u16string, TFileCheck> unpacked_;  // see TUnpackReport
+    int installedFiles_ = 0;
 };
 
 }  // namespace orvik::installer

@@ -38,7 +38,8 @@ TSetupOutcome TSetupCore::FindIdes() {
 
 TSetupOutcome TSetupCore::UnpackPayload() {
     ForceDirectories(TempFolder);
-    const TUnpackReport report = ExtractPayload(programFile_, TempFolder);
+    TUnpackReport report = ExtractPayload(programFile_, TempFolder);
+    unpacked_ = std::move(report.Unpacked);
     for (const std::u16string& entryError : report.EntryErrors)
         LogLine(u"Not unpacked: " + entryError);
     if (!report.ArchiveError.empty()) {
