@@ -7,6 +7,7 @@ namespace orvik::installer {
 
 enum class TSetupExit : int {
     seInstalled = 0,             // every file installed and verified
+    seUserCancelled = 1602,      // the window was closed before the install completed
     seInstallFailed = 1603,      // a file could not be installed
     sePayloadUnreadable = 1619,  // "Extract error"
     seScriptMissing = 1620,      // "FILE INI ERROR"

@@ -19,16 +19,17 @@ void ShowSwitches(TApplication& application, const std::u16string& before) {
 }
 
 // The window as it always was; an error while it is made or run is
-// reported, never a silent end of the program.
-int RunWindow(TApplication& application, const std::u16string& programFile, TIdeSwitch requestedIde) {
+// reported, never a silent end of the program. Its exit code follows the
+// silent run's table.
+TSetupExit RunWindow(TApplication& application, const std::u16string& programFile, TIdeSwitch requestedIde) {
     try {
-        application.CreateForm<TFormSetup>(programFile, requestedIde);
+        const TFormSetup* form = application.CreateForm<TFormSetup>(programFile, requestedIde);
         application.Run();
+        return form->ExitCode();
     } catch (...) {
         application.HandleException(nullptr);
-        return 1;
+        return TSetupExit::seUnexpectedError;
     }
-    return 0;
 }
 
 }  // namespace
@@ -58,10 +59,10 @@ int RunSetup(TApplication& application, const std::vector<std::u16string>& argum
     }
     LogLine(u"Orvik Packer setup: " + programFile + (switches.Silent ? u" (silent)" : u""));
     if (!switches.Silent) {
-        const int code = RunWindow(application, programFile, switches.Ide);
-        LogLine(u"Window closed");
+        const TSetupExit exit = RunWindow(application, programFile, switches.Ide);
+        LogLine(u"Window closed, exit code " + IntToStr(Code(exit)));
         CloseInstallLog();
-        return code;
+        return Code(exit);
     }
     const TSetupExit exit = RunSilently(programFile, switches.Ide);
     LogLine(u"Exit code " + IntToStr(Code(exit)));

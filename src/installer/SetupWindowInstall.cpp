@@ -35,6 +35,7 @@ void TFormSetup::RunInstall() {
     const std::u16string ideWord = core_.Choose(IdeChoice()).Word();
     lblSettingUpFor->SetCaption(u"Setting up for the " + ideWord + u" IDE");
     const TSetupOutcome outcome = core_.Install();
+    exitCode_ = outcome.Exit;
     if (outcome.Exit == TSetupExit::sePackageFileMissing) {
         // The package is broken: the program ends.
         ShowBox(outcome);

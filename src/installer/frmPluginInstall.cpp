@@ -45,7 +45,7 @@ void TFormSetup::FormCreate(TObject*) {
     } catch (const std::exception& error) {
         // The package's picture could not be made (the system refused its
         // image list): a window that did not finish starting installs nothing.
-        RefuseInstall(u"This package cannot be installed: " + ErrorMessageOf(error));
+        RefuseInstall(TSetupExit::seUnexpectedError, u"This package cannot be installed: " + ErrorMessageOf(error));
         throw;  // to the default error report, as every unexpected error
     }
 }
@@ -60,7 +60,7 @@ void TFormSetup::RunStartup() {
     if (outcome.Failed())
         return StopStartup(outcome);
     if (const TSetupOutcome installable = core_.CheckInstallable(); installable.Failed())
-        RefuseInstall(installable.BoxText);
+        RefuseInstall(installable.Exit, installable.BoxText);
     ShowKindOrPluginIcon();
 }
 
@@ -68,9 +68,10 @@ void TFormSetup::StopStartup(const TSetupOutcome& outcome) {
     if (outcome.Box == TBoxKind::bkErrorReport) {
         // The steps after the error did not run: the file lists may be
         // empty or partial, so nothing may be installed from them.
-        RefuseInstall(u"This package cannot be installed: " + outcome.BoxText);
+        RefuseInstall(outcome.Exit, u"This package cannot be installed: " + outcome.BoxText);
         return ShowBox(outcome);
     }
+    exitCode_ = outcome.Exit;
     ShowBox(outcome);
     Close();
     // While FormCreate runs the window is not yet the main window, so
@@ -112,7 +113,8 @@ void TFormSetup::ShowScript() {
     lblSetupTitle->SetCaption(core_.Script().Title);
 }
 
-void TFormSetup::RefuseInstall(const std::u16string& reason) {
+void TFormSetup::RefuseInstall(TSetupExit code, const std::u16string& reason) {
+    exitCode_ = code;
     installRefused_ = true;
     butInstall->SetEnabled(false);
     lblMessageSetup->SetCaption(reason);

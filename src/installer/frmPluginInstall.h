@@ -80,6 +80,9 @@ public:
     bool IdeChosen() const { return IdeChoice().AnyChecked(); }
     // Every destination of the last install run exists.
     bool InstallSucceeded() const { return installSucceeded_; }
+    // How the window's run ended, by the exit codes of a silent run; 1602
+    // while nothing was installed or refused.
+    TSetupExit ExitCode() const { return exitCode_; }
 
 private:
     void CreateControls();
@@ -91,7 +94,7 @@ private:
     void StopStartup(const TSetupOutcome& outcome);
     // Start-up could not prepare an install: the start button stays
     // disabled and the setup panel's message says why.
-    void RefuseInstall(const std::u16string& reason);
+    void RefuseInstall(TSetupExit code, const std::u16string& reason);
     TIdeChoice IdeChoice() const;
     void ShowIdeChoice(const TIdeChoice& ide);
     void ShowScript();
@@ -116,6 +119,7 @@ private:
     bool installRunning_ = false;
     bool closeAfterInstall_ = false;
     bool installSucceeded_ = false;
+    TSetupExit exitCode_ = TSetupExit::seUserCancelled;
 };
 
 // Adds the file's shell icon to the list, when it has one.

@@ -163,6 +163,47 @@ TEST_F(SilentSetup, AnUnexpectedErrorIsLoggedWithItsText) {
     EXPECT_TRUE(User().Dialogs.empty());
 }
 
+// Without /S the window's exit code follows the same table, and closing it
+// before the install completed is 1602: a script that runs Setup.exe
+// without switches no longer sees success where there was none.
+TEST_F(SilentSetup, TheWindowsExitCodeSaysHowItsRunEnded) {
+    const std::string library = LibraryPackage()[0].Content;
+    struct Case {
+        const char* name;
+        std::vector<std::string> ides;
+        std::vector<TPackageFile> package;
+        bool install;  // the user presses "Start Installation" before closing
+        int code;
+    } cases[] = {
+        {"closed without installing", {"Kalvex"}, LibraryPackage(), false, 1602},
+        {"installed, then closed", {"Kalvex"}, LibraryPackage(), true, 0},
+        {"start-up stop", {}, LibraryPackage(), false, 2001},
+        {"package for a missing IDE", {"Kalvex"}, LibraryPackage("InstallTo=1"), true, 2003},
+        {"package file missing",
+         {"Kalvex"},
+         {{"setup.ini", library, false}, {"FILE_1.PKG", "a"}, {"FILE_2.PKG", "b"}},
+         true,
+         2006},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prepare(c.ides, c.package);
+        int step = 0;
+        User().OnIdle = [&] {
+            auto* window = dynamic_cast<TFormSetup*>(ui->App().MainForm());
+            if (step++ == 0 && c.install)
+                User().Click(*window->butInstall);
+            else
+                User().RequestClose(*window);
+            User().AdvanceTime(1000);
+            return step < 3;
+        };
+        EXPECT_EQ(Run({u"/LOG=" + (scratch / "setup.log")}), c.code);
+        EXPECT_NE(test::ReadWholeFile(scratch.Host("setup.log")).find("exit code " + std::to_string(c.code)),
+                  std::string::npos);
+    }
+}
+
 TEST_F(SilentSetup, TheSwitchesBoxListsSwitchesAndCodesAndABadSwitchShowsIt) {
     WriteSetupExe(SetupExeBytes(LibraryPackage()));
     EXPECT_EQ(Run({u"/?"}), 0);
