@@ -35,7 +35,7 @@ TSetupOutcome TSetupCore::CopyFiles() {
     const TStringList& targets = chosen_->Targets;
     LogLine(IntToStr(installedFiles_) + u" of " + IntToStr(targets.Count()) + u" destinations exist");
     if (installedFiles_ != targets.Count())
-        return {TSetupExit::seInstallFailed, u"", TBoxKind::bkNone, u"", u""};
+        return {TSetupExit::seInstallFailed, u"", TBoxKind::bkNone, u""};
     LeaveUninstallRecord();
     return {};
 }

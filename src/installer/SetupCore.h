@@ -57,7 +57,7 @@ private:
 
     // Logs the outcome's line and returns it.
     static TSetupOutcome Stop(TSetupExit exit, const std::u16string& logText, TBoxKind box = TBoxKind::bkNone,
-                              const std::u16string& boxText = {}, const std::u16string& boxCaption = {});
+                              const std::u16string& boxText = {}, const char16_t* boxCaption = u"");
     static TSetupOutcome Unexpected(const std::exception& error);
     // Logs the problem and asks the presenter whether to go on.
     bool ContinueAfter(const TSetupOutcome& problem);

@@ -60,7 +60,9 @@ TSetupOutcome TSetupCore::ReadScript() {
     script_ = ReadSetupScript(lines);
     scriptRead_ = true;
     script_.ApplyInstallTo(ideChoice_);
-    for (const TScriptFileLine& line : script_.UnknownShorthands) {
+    for (const TScriptFileLine& line : script_.FileLines) {
+        if (!line.UnknownShorthand)
+            continue;
         const TSetupOutcome problem{TSetupExit::seUnknownShorthand, u"Unknown shorthand in " + line.Destination,
                                     TBoxKind::bkMessageBox, u"Unknown shorthand please report", u"ERROR"};
         if (!ContinueAfter(problem))
