@@ -5,7 +5,6 @@
 // steps in the same order and only present the outcomes.
 #pragma once
 
-#include "installer/FileCheck.h"
 #include "installer/IdeChoice.h"
 #include "installer/IdeFolders.h"
 #include "installer/SetupOutcome.h"
@@ -13,7 +12,6 @@
 #include "installer/SetupSwitches.h"
 #include "platform/StringList.h"
 
-#include <map>
 #include <string>
 
 namespace orvik::installer {
@@ -70,7 +68,6 @@ private:
     TSetupScript script_;
     bool scriptRead_ = false;
     TStringList sourceFiles_;
-    std::map<std::u16string, TFileCheck> unpacked_;  // see TUnpackReport
     int installedFiles_ = 0;
 };
 

@@ -16,7 +16,7 @@ namespace {
 int Code(TSetupExit exit) { return static_cast<int>(exit); }
 
 void ShowSwitches(TApplication& application, const std::u16string& before) {
-    application.MessageBox(before + kSetupSwitchesHelp, application.Title(), kMbOk | kMbIconInformation);
+    application.MessageBox(before + FromUtf8(kSetupSwitchesHelp), application.Title(), kMbOk | kMbIconInformation);
 }
 
 // The window as it always was; an error while it is made or run is

@@ -38,8 +38,7 @@ TSetupOutcome TSetupCore::FindIdes() {
 
 TSetupOutcome TSetupCore::UnpackPayload() {
     ForceDirectories(TempFolder);
-    TUnpackReport report = ExtractPayload(programFile_, TempFolder);
-    unpacked_ = std::move(report.Unpacked);
+    const TUnpackReport report = ExtractPayload(programFile_, TempFolder);
     for (const std::u16string& entryError : report.EntryErrors)
         LogLine(u"Not unpacked: " + entryError);
     if (!report.ArchiveError.empty()) {

@@ -2,40 +2,40 @@
 
 #include "platform/Text.h"
 
-#include <set>
+#include <algorithm>
 
 namespace orvik::installer {
 
-const char16_t* const kSetupSwitchesHelp =
-    u"Setup.exe [/S] [/IDE=Kalvex|Nimbra] [/LOG=file]\r\n"
-    u"\r\n"
-    u"/S, /SILENT or /VERYSILENT\r\n"
-    u"\t\tinstall without a window or message box, for the\r\n"
-    u"\t\tIDE the window would preselect\r\n"
-    u"/IDE=Kalvex\tinstall for the Kalvex IDE (fails when it is not installed)\r\n"
-    u"/IDE=Nimbra\tinstall for the Nimbra18 IDE (fails when it is not installed)\r\n"
-    u"/LOG=file\twrite every step to this plain-text file, also when\r\n"
-    u"\t\tthe command line is refused\r\n"
-    u"/SUPPRESSMSGBOXES\tno box about the command line (/S shows none at all)\r\n"
-    u"/NORESTART\ttaken; this installer never restarts Windows\r\n"
-    u"/?\t\tthis list\r\n"
-    u"Each switch may be given once.\r\n"
-    u"\r\n"
-    u"Exit codes, with or without a window:\r\n"
-    u"0\tevery file installed and verified\r\n"
-    u"1602\tthe window was closed before the install completed\r\n"
-    u"1603\ta file could not be installed\r\n"
-    u"1619\tthe package inside Setup.exe cannot be read\r\n"
-    u"1620\tthe package has no setup script\r\n"
-    u"1639\ta switch Setup.exe does not take\r\n"
-    u"2001\tneither IDE is installed\r\n"
-    u"2002\tthe IDE named by /IDE= is not installed\r\n"
-    u"2003\tthe package is made for an IDE that is not installed\r\n"
-    u"2004\tthe setup script lists no file\r\n"
-    u"2005\tthe setup script's file lists differ in length\r\n"
-    u"2006\ta package file is missing from the package\r\n"
-    u"2007\ta destination names an unknown folder\r\n"
-    u"2008\tan unexpected error (the log has its text)";
+const char* const kSetupSwitchesHelp =
+    "Setup.exe [/S] [/IDE=Kalvex|Nimbra] [/LOG=file]\r\n"
+    "\r\n"
+    "/S, /SILENT or /VERYSILENT\r\n"
+    "\t\tinstall without a window or message box, for the\r\n"
+    "\t\tIDE the window would preselect\r\n"
+    "/IDE=Kalvex\tinstall for the Kalvex IDE (fails when it is not installed)\r\n"
+    "/IDE=Nimbra\tinstall for the Nimbra18 IDE (fails when it is not installed)\r\n"
+    "/LOG=file\twrite every step to this plain-text file, also when\r\n"
+    "\t\tthe command line is refused\r\n"
+    "/SUPPRESSMSGBOXES\tno box about the command line (/S shows none at all)\r\n"
+    "/NORESTART\ttaken; this installer never restarts Windows\r\n"
+    "/?\t\tthis list\r\n"
+    "Each switch may be given once.\r\n"
+    "\r\n"
+    "Exit codes, with or without a window:\r\n"
+    "0\tevery file installed and verified\r\n"
+    "1602\tthe window was closed before the install completed\r\n"
+    "1603\ta file could not be installed\r\n"
+    "1619\tthe package inside Setup.exe cannot be read\r\n"
+    "1620\tthe package has no setup script\r\n"
+    "1639\ta switch Setup.exe does not take\r\n"
+    "2001\tneither IDE is installed\r\n"
+    "2002\tthe IDE named by /IDE= is not installed\r\n"
+    "2003\tthe package is made for an IDE that is not installed\r\n"
+    "2004\tthe setup script lists no file\r\n"
+    "2005\tthe setup script's file lists differ in length\r\n"
+    "2006\ta package file is missing from the package\r\n"
+    "2007\ta destination names an unknown folder\r\n"
+    "2008\tan unexpected error (the log has its text)";
 
 namespace {
 
@@ -89,11 +89,13 @@ std::u16string Take(TSetupSwitches& switches, const std::u16string& argument) {
 
 TSetupSwitches ParseSetupSwitches(const std::vector<std::u16string>& arguments) {
     TSetupSwitches switches;
-    std::set<std::u16string> given;
+    std::vector<std::u16string> given;
     for (const std::u16string& argument : arguments) {
         // A second /IDE= or /LOG= would silently override the first.
-        const std::u16string why =
-            given.insert(Split(argument).first).second ? Take(switches, argument) : u"each switch may be given once";
+        const std::u16string name = Split(argument).first;
+        const bool repeated = std::find(given.begin(), given.end(), name) != given.end();
+        given.push_back(name);
+        const std::u16string why = repeated ? u"each switch may be given once" : Take(switches, argument);
         if (!why.empty() && switches.Error.empty())
             switches.Error = u"Setup.exe cannot take \"" + argument + u"\": " + why;
     }

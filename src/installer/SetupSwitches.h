@@ -30,7 +30,8 @@ struct TSetupSwitches {
 
 TSetupSwitches ParseSetupSwitches(const std::vector<std::u16string>& arguments);
 
-// The text of /?: the switches and the exit codes.
-extern const char16_t* const kSetupSwitchesHelp;
+// The text of /?: the switches and the exit codes (ASCII, kept as bytes:
+// every package carries it).
+extern const char* const kSetupSwitchesHelp;
 
 }  // namespace orvik::installer
