@@ -1,12 +1,12 @@
-// Unpacking the ZIP archive appended to the installer's own file into the
-// extraction folder.
+#include "installer/ExtractPayload.h"
+
 #include "archive/AbUtils.h"
 #include "archive/DiskPrompts.h"
-#include "installer/Global.h"
-#include "installer/frmPluginInstall.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
+#include "ui/Application.h"
 #include "zip/AbZipArchive.h"
+#include "zip/EntryData.h"
 
 namespace orvik::installer {
 
@@ -21,22 +21,29 @@ void MakeCurrentFolder(const std::u16string& folder) {
 
 }  // namespace
 
-// True when the archive loaded and its entries were unpacked; an entry that
-// fails alone leaves the others unpacked and the result true.
-bool TFormSetup::ExtractPayload() {
+TUnpackReport ExtractPayload(const std::u16string& programFile, const std::u16string& folder) {
     // Reading its own file while it runs needs sharing allowed.
-    TAbZipArchive archive(programFile_, fmOpenRead | fmShareDenyNone);
-    // Relative destinations refer to the installer's folder from here on.
-    MakeCurrentFolder(PathPartOf(programFile_));
+    TAbZipArchive archive(programFile, fmOpenRead | fmShareDenyNone);
+    MakeCurrentFolder(PathPartOf(programFile));
     AskTheUserForDisks(archive);
+    TUnpackReport report;
     try {
         archive.Load();
-        archive.SetRootFolder(TempFolder);
+        archive.SetRootFolder(folder);
+        // The archive goes on after an entry fails; its reason is kept here.
+        archive.ExtractHelper = [&report](TAbZipArchive& sender, TAbZipItem* item, const std::u16string& outputName) {
+            try {
+                ExtractEntryToFile(sender, item, outputName);
+            } catch (const std::exception& error) {
+                report.EntryErrors.push_back(item->GetStoredName() + u": " + ErrorMessageOf(error));
+                throw;
+            }
+        };
         archive.UnpackMatching(u"*.*");
-        return true;
-    } catch (...) {
-        return false;
+    } catch (const std::exception& error) {
+        report.ArchiveError = ErrorMessageOf(error);
     }
+    return report;
 }
 
 }  // namespace orvik::installer

@@ -7,25 +7,11 @@
 namespace orvik::installer {
 
 std::u16string ExeFolder;
-std::u16string KalvexPluginMcpFolder, NimbraPluginMcpFolder;
-std::u16string KalvexPluginFolder, NimbraPluginFolder;
-std::u16string KalvexIdeFolder, NimbraIdeFolder;
-std::u16string KalvexCompilerFolder, NimbraCompilerFolder;
-std::u16string KalvexLibraryUserFolder, NimbraLibraryUserFolder;
-std::u16string KalvexIncludesFolder, NimbraIncludesFolder;
-std::u16string KalvexUserIncludesFolder, NimbraUserIncludesFolder;
 std::u16string SystemFolder;
 std::u16string TempFolderName;
 std::u16string TempFolder;
 std::u16string SetupIniPath;
 std::u16string ChosenPluginFolder, ChosenPluginMcpFolder;
-
-std::u16string PackageTitle;
-std::u16string PackageId;
-std::u16string DescriptorSource;
-int InstallKind = 0;
-
-std::u16string UninstallRecordPath, UninstallRecordTarget, DescriptorTarget;
 
 std::u16string WithTrailingBackslash(const std::u16string& text) {
     if (!text.empty() && text.back() == u'\\')

@@ -1,6 +1,7 @@
-// The installer's globals: the IDE folders read from the registry, the
-// system, temporary and extraction folders, and the values the setup script
-// and the install run set. They live for the whole run of the program.
+// The installer's path globals: the program's folder, the system folder and
+// the extraction folder, and the plugin folders of the IDE the install run
+// chose. They live for the whole run of the program; the IDEs' own folders
+// are one value per IDE (IdeFolders.h).
 #pragma once
 
 #include <string>
@@ -9,28 +10,12 @@ namespace orvik::installer {
 
 // Every folder text that is not empty ends in a backslash.
 extern std::u16string ExeFolder;
-extern std::u16string KalvexPluginMcpFolder, NimbraPluginMcpFolder;
-extern std::u16string KalvexPluginFolder, NimbraPluginFolder;
-extern std::u16string KalvexIdeFolder, NimbraIdeFolder;
-extern std::u16string KalvexCompilerFolder, NimbraCompilerFolder;
-extern std::u16string KalvexLibraryUserFolder, NimbraLibraryUserFolder;
-extern std::u16string KalvexIncludesFolder, NimbraIncludesFolder;
-extern std::u16string KalvexUserIncludesFolder, NimbraUserIncludesFolder;
 extern std::u16string SystemFolder;
 extern std::u16string TempFolderName;  // 8 characters, no backslash
 extern std::u16string TempFolder;      // the extraction folder
 extern std::u16string SetupIniPath;
 // Set when the install run starts, from the chosen IDE.
 extern std::u16string ChosenPluginFolder, ChosenPluginMcpFolder;
-
-// Set by the setup script.
-extern std::u16string PackageTitle;
-extern std::u16string PackageId;
-extern std::u16string DescriptorSource;
-extern int InstallKind;  // 0 plugin, 1 library, 2 support files, 3 user includes
-
-// Set by the uninstall record step.
-extern std::u16string UninstallRecordPath, UninstallRecordTarget, DescriptorTarget;
 
 // Which IDE a registry read is for.
 enum class TIde { Kalvex, Nimbra };

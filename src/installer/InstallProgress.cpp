@@ -1,6 +1,7 @@
 #include "installer/InstallProgress.h"
 
 #include "installer/Global.h"
+#include "installer/InstallLog.h"
 #include "installer/PathText.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
@@ -19,11 +20,19 @@ void CreateFolderChain(const std::u16string& folder) {
     ForceDirectories(full);
 }
 
-int CountExistingFiles(const TStringList& paths) {
-    int count = 0;
-    for (const std::u16string& path : paths.Lines())
-        count += FileExists(path) ? 1 : 0;
-    return count;
+TCopyResult CopyNewFile(const std::u16string& source, const std::u16string& target) {
+    if (FileExists(target)) {
+        LogLine(u"Kept " + target + u": it exists already");
+        return TCopyResult::crKept;
+    }
+    if (CopyFileTo(source, target, true)) {
+        LogLine(u"Copied " + source + u" to " + target);
+        return TCopyResult::crCopied;
+    }
+    const uint32_t error = LastOSError();
+    DeleteFileAt(target);
+    LogLine(u"Failed to copy " + source + u" to " + target + u": " + SysErrorMessage(error));
+    return TCopyResult::crFailed;
 }
 
 }  // namespace orvik::installer

@@ -1,8 +1,6 @@
 // Texts and checks of the install run that need no window.
 #pragma once
 
-#include "platform/StringList.h"
-
 #include <string>
 
 namespace orvik::installer {
@@ -17,7 +15,12 @@ std::u16string ProgressText(const std::u16string& destination);
 // failures show only in the folder's absence afterwards.
 void CreateFolderChain(const std::u16string& folder);
 
-// How many of the paths name an existing file (folders do not count).
-int CountExistingFiles(const TStringList& paths);
+enum class TCopyResult { crCopied, crKept, crFailed };
+
+// Copies the file unless the target exists (a destination that exists is
+// kept) and logs what happened. A failed copy's part is removed, since this
+// copy made it, and the log says why the copy failed (disk full, access
+// denied, ...).
+TCopyResult CopyNewFile(const std::u16string& source, const std::u16string& target);
 
 }  // namespace orvik::installer

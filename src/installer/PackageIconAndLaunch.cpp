@@ -39,7 +39,7 @@ void TFormSetup::ShowPackageIcon(int index) {
 }
 
 void TFormSetup::ShowKindOrPluginIcon() {
-    const int kindIcon = KindIconIndex(InstallKind);
+    const int kindIcon = KindIconIndex(static_cast<int>(core_.Script().Kind));
     if (kindIcon >= 0)
         ShowPackageIcon(kindIcon);
     else
@@ -50,10 +50,10 @@ void TFormSetup::ShowKindOrPluginIcon() {
 // so the unpacked file is renamed for the query and back afterwards. Only a
 // file of the extraction folder itself is ever renamed.
 void TFormSetup::ShowPluginExecutableIcon() {
-    const int index = FirstExeDestination(KalvexTargets);
-    if (index < 0 || !IsDirectlyInFolder(SourceFiles[index], TempFolder))
+    const int index = FirstExeDestination(core_.Kalvex().Targets);
+    if (index < 0 || !IsDirectlyInFolder(core_.SourceFiles()[index], TempFolder))
         return;
-    const std::u16string& source = SourceFiles[index];
+    const std::u16string& source = core_.SourceFiles()[index];
     const std::u16string exeName = ExeNameFor(source);
     MoveFileTo(source, exeName);
     AddFileIcon(exeName, *imgLst32Plugin_32);
@@ -66,7 +66,7 @@ void TFormSetup::ShowPluginExecutableIcon() {
 void TFormSetup::btnStartApplicationClick(TObject*) {
     const TIdeChoice ide = IdeChoice();
     if (ide.AnyChecked()) {
-        const std::u16string& folder = ide.NimbraChecked ? NimbraIdeFolder : KalvexIdeFolder;
+        const std::u16string& folder = ide.NimbraChecked ? core_.Nimbra().Ide : core_.Kalvex().Ide;
         const std::u16string program = folder + (ide.NimbraChecked ? u"NimbraIDE.exe" : u"KalvexIDE.exe");
         if (IsFullPath(folder) && FileExists(program)) {
             Hide();

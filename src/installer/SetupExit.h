@@ -1,17 +1,13 @@
-// How a run of the installer ends, as the process's exit code, and how a
-// silent run (/S) stops where the window would show a message box. Package
+// How a run of the installer ends, as the process's exit code. Package
 // managers read the code; 1603, 1619, 1620 and 1639 mean what they mean for
 // Windows Installer.
 #pragma once
-
-#include "platform/Exceptions.h"
-
-#include <string>
 
 namespace orvik::installer {
 
 enum class TSetupExit : int {
     seInstalled = 0,             // every file installed and verified
+    seUserCancelled = 1602,      // the window was closed before the install completed
     seInstallFailed = 1603,      // a file could not be installed
     sePayloadUnreadable = 1619,  // "Extract error"
     seScriptMissing = 1620,      // "FILE INI ERROR"
@@ -25,19 +21,5 @@ enum class TSetupExit : int {
     seUnknownShorthand = 2007,
     seUnexpectedError = 2008,  // what the window shows in its error report
 };
-
-// A condition that ends a silent run; its message is the log's line.
-class ESilentStop : public Exception {
-public:
-    ESilentStop(TSetupExit code, std::u16string message) : Exception(std::move(message)), Code(code) {}
-    TSetupExit Code;
-};
-
-// Set once before the window is made: the run is silent.
-extern bool SilentSetup;
-
-// Logs `what`; in a silent run also raises ESilentStop with the code, so
-// the caller's message box is never reached.
-void StopIfSilent(TSetupExit code, const std::u16string& what);
 
 }  // namespace orvik::installer

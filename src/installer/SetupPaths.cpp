@@ -37,21 +37,7 @@ std::u16string MakeTempFolderName(const std::u16string& base, const TSeedSource&
 
 void SetupPaths(const std::u16string& exeFileName) {
     ExeFolder = PathPartOf(exeFileName);
-    KalvexPluginMcpFolder = GetPluginMcpFolder(TIde::Kalvex);
-    NimbraPluginMcpFolder = GetPluginMcpFolder(TIde::Nimbra);
-    KalvexPluginFolder = GetPluginFolder(TIde::Kalvex);
-    NimbraPluginFolder = GetPluginFolder(TIde::Nimbra);
-    KalvexIdeFolder = GetIdeFolder(TIde::Kalvex);
-    NimbraIdeFolder = GetIdeFolder(TIde::Nimbra);
-    KalvexCompilerFolder = GetCompilerFolder(TIde::Kalvex);
-    NimbraCompilerFolder = GetCompilerFolder(TIde::Nimbra);
-    KalvexLibraryUserFolder = GetLibraryUserFolder(TIde::Kalvex);
-    NimbraLibraryUserFolder = GetLibraryUserFolder(TIde::Nimbra);
     SystemFolder = GetSystemFolder();
-    KalvexIncludesFolder = KalvexCompilerFolder + u"Includes\\";
-    NimbraIncludesFolder = NimbraCompilerFolder + u"Includes\\";
-    KalvexUserIncludesFolder = KalvexIncludesFolder + u"Sources\\User\\";
-    NimbraUserIncludesFolder = NimbraIncludesFolder + u"Sources\\User\\";
     TempFolder = WithTrailingBackslash(GetTempFolder());
     TempFolderName = MakeTempFolderName(TempFolder);
     TempFolder += WithTrailingBackslash(TempFolderName);

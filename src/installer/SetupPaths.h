@@ -18,8 +18,9 @@ uint32_t ClockSeed();
 // attempt reseeds the generator from `seed`.
 std::u16string MakeTempFolderName(const std::u16string& base, const TSeedSource& seed = ClockSeed);
 
-// Sets every path global from the registry, the system and the running
-// program's full file name. Creates no folder.
+// Sets the path globals from the system and the running program's full
+// file name (the IDEs' folders are read apart, IdeFolders.h). Creates no
+// folder.
 void SetupPaths(const std::u16string& exeFileName);
 
 }  // namespace orvik::installer

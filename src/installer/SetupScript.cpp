@@ -1,6 +1,5 @@
 #include "installer/SetupScript.h"
 
-#include "installer/Global.h"
 #include "installer/PathText.h"
 #include "installer/Shorthand.h"
 #include "platform/Text.h"
@@ -12,89 +11,109 @@ namespace {
 // A file line's key is a name at least as long as "FILE_1.PKG".
 constexpr size_t kShortestKey = 10;
 
+constexpr const char16_t* kKindWords[] = {u"Plugin Setup", u"Library Setup", u"Support Files Setup",
+                                          u"User Includes Setup"};
+
 class TScriptReader {
 public:
-    TScriptReader(TIdeChoice& ide, const TScriptFiles& files) : ide_(ide), files_(files) {}
-
-    void Read(const std::u16string& line) {
+    void Read(const std::u16string& line, int lineNumber) {
         if (line.starts_with(u"Title="))
-            PackageTitle = ReplaceAll(line, u"Title=", u"");
+            script_.Title = ReplaceAll(line, u"Title=", u"");
         ReadInstallTo(line);
         ReadInstallType(line);
         if (line.starts_with(u"[FILES]"))
             inFileSection_ = true;
         if (inFileSection_)
-            ReadFileLine(line);
+            ReadFileLine(line, lineNumber);
     }
 
-    std::u16string Caption() const { return kindWords_ + u" - Install"; }
+    TSetupScript Take() { return std::move(script_); }
 
 private:
     void ReadInstallTo(const std::u16string& line) {
-        if (line.starts_with(u"InstallTo=0")) {
-            ide_.NimbraChecked = false;
-            ide_.NimbraEnabled = false;
-            if (ide_.KalvexEnabled)
-                ide_.CheckKalvex();
-        }
-        if (line.starts_with(u"InstallTo=1")) {
-            ide_.KalvexChecked = false;
-            ide_.KalvexEnabled = false;
-            if (ide_.NimbraEnabled)
-                ide_.CheckNimbra();
-        }
-        if (line.starts_with(u"InstallTo=2")) {
-            if (ide_.KalvexEnabled)
-                ide_.CheckKalvex();
-            else if (ide_.NimbraEnabled)
-                ide_.CheckNimbra();
+        constexpr TInstallTo kRules[] = {TInstallTo::itKalvexOnly, TInstallTo::itNimbraOnly, TInstallTo::itKalvexFirst};
+        for (int rule = 0; rule < 3; ++rule) {
+            if (line.starts_with(u"InstallTo=" + IntToStr(rule)))
+                script_.InstallTo.push_back(kRules[rule]);
         }
     }
 
     void ReadInstallType(const std::u16string& line) {
-        constexpr const char16_t* kKindWords[] = {u"Plugin Setup", u"Library Setup", u"Support Files Setup",
-                                                  u"User Includes Setup"};
         for (int kind = 0; kind < 4; ++kind) {
-            if (line.starts_with(u"InstallType=" + IntToStr(kind))) {
-                kindWords_ = kKindWords[kind];
-                InstallKind = kind;
-            }
+            if (line.starts_with(u"InstallType=" + IntToStr(kind)))
+                script_.Kind = static_cast<TInstallKind>(kind);
         }
     }
 
-    void ReadFileLine(const std::u16string& line) {
+    void ReadFileLine(const std::u16string& line, int lineNumber) {
         const size_t equals = line.find(u'=');
         if (equals == std::u16string::npos || equals < kShortestKey)
             return;
-        const std::u16string key = line.substr(0, equals);
-        const TIdePaths paths = ResolveShorthand(line.substr(equals + 1));
-        if (line.find(u".mcpXXX") != std::u16string::npos) {
-            DescriptorSource = TempFolder + key;
-            PackageId = ReplaceAll(FileNameOf(paths.Kalvex), u".mcpXXX", u"");
-            return;
+        TScriptFileLine file{lineNumber, line.substr(0, equals), Trim(line.substr(equals + 1)),
+                             line.find(u".mcpXXX") != std::u16string::npos};
+        file.UnknownShorthand = !ResolveShorthand(file.Destination, {}, {});
+        if (file.IsDescriptor) {
+            script_.DescriptorKey = file.Key;
+            script_.PackageId = DescriptorPackageId(file.Destination);
         }
-        files_.SourceFiles.Add(TempFolder + key);
-        files_.NimbraTargets.Add(paths.Nimbra);
-        files_.KalvexTargets.Add(paths.Kalvex);
+        script_.FileLines.push_back(std::move(file));
     }
 
-    TIdeChoice& ide_;
-    const TScriptFiles& files_;
-    std::u16string kindWords_ = u"Plugin Setup";
+    TSetupScript script_;
     bool inFileSection_ = false;
 };
 
 }  // namespace
 
-std::u16string ReadSetupScript(const TStringList& scriptLines, TIdeChoice& ide, const TScriptFiles& files) {
-    PackageTitle.clear();
-    PackageId.clear();
-    DescriptorSource.clear();
-    InstallKind = 0;
-    TScriptReader reader(ide, files);
-    for (const std::u16string& line : scriptLines.Lines())
-        reader.Read(Trim(line));
-    return reader.Caption();
+std::u16string TSetupScript::Caption() const {
+    return kKindWords[static_cast<int>(Kind)] + std::u16string(u" - Install");
+}
+
+void TSetupScript::ApplyInstallTo(TIdeChoice& ide) const {
+    for (TInstallTo rule : InstallTo) {
+        if (rule == TInstallTo::itKalvexOnly) {
+            ide.NimbraChecked = false;
+            ide.NimbraEnabled = false;
+        } else if (rule == TInstallTo::itNimbraOnly) {
+            ide.KalvexChecked = false;
+            ide.KalvexEnabled = false;
+        }
+        if (rule != TInstallTo::itNimbraOnly && ide.KalvexEnabled)
+            ide.CheckKalvex();
+        else if (rule != TInstallTo::itKalvexOnly && ide.NimbraEnabled)
+            ide.CheckNimbra();
+    }
+}
+
+TStringList TSetupScript::Sources(const std::u16string& extractionFolder) const {
+    TStringList sources;
+    for (const TScriptFileLine& file : FileLines) {
+        if (!file.IsDescriptor)
+            sources.Add(extractionFolder + file.Key);
+    }
+    return sources;
+}
+
+TStringList TSetupScript::Targets(const TIdeFolders& ide, const std::u16string& systemFolder) const {
+    TStringList targets;
+    for (const TScriptFileLine& file : FileLines) {
+        if (!file.IsDescriptor)
+            targets.Add(ResolveShorthand(file.Destination, ide, systemFolder).value_or(u""));
+    }
+    return targets;
+}
+
+TSetupScript ReadSetupScript(const TStringList& scriptLines) {
+    TScriptReader reader;
+    for (int i = 0; i < scriptLines.Count(); ++i)
+        reader.Read(Trim(scriptLines[i]), i + 1);
+    return reader.Take();
+}
+
+// Every IDE folder is empty or ends in "\", so the file name does not
+// depend on the IDE.
+std::u16string DescriptorPackageId(const std::u16string& destination) {
+    return ReplaceAll(FileNameOf(ResolveShorthand(destination, {}, {}).value_or(u"")), u".mcpXXX", u"");
 }
 
 std::u16string ScriptCountError(const TScriptFiles& files) {

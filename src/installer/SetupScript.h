@@ -1,25 +1,62 @@
-// The package's setup script: title, kind, which IDE may receive it, and the
-// package files with their destinations for both IDEs.
+// The package's setup script read into one value: title, kind, which IDE
+// may receive it, the package name, and the file lines as written. Reading
+// it touches no global and shows nothing; the installer resolves the
+// destinations for each IDE, the packer checks the lines.
 #pragma once
 
 #include "installer/IdeChoice.h"
+#include "installer/IdeFolders.h"
 #include "platform/StringList.h"
 
 #include <string>
+#include <vector>
 
 namespace orvik::installer {
 
-// The file lists the script fills; entry i of each belongs to one file.
-struct TScriptFiles {
-    TStringList& SourceFiles;
-    TStringList& NimbraTargets;
-    TStringList& KalvexTargets;
+enum class TInstallKind { ikPlugin, ikLibrary, ikSupportFiles, ikUserIncludes };
+
+// An InstallTo statement: "0" the Kalvex IDE only, "1" the Nimbra18 IDE
+// only, "2" the Kalvex IDE when it is there.
+enum class TInstallTo { itKalvexOnly, itNimbraOnly, itKalvexFirst };
+
+struct TScriptFileLine {
+    int LineNumber = 0;             // counted from 1
+    std::u16string Key;             // the file's name in the payload
+    std::u16string Destination;     // trimmed, shorthand unresolved
+    bool IsDescriptor = false;      // the plugin's descriptor, which names the package
+    bool UnknownShorthand = false;  // the destination goes nowhere
 };
 
-// Applies every line of the script in order: sets PackageTitle, PackageId,
-// DescriptorSource and InstallKind, fills the file lists and changes the IDE
-// choice as the InstallTo statements ask. Returns the window caption.
-std::u16string ReadSetupScript(const TStringList& scriptLines, TIdeChoice& ide, const TScriptFiles& files);
+struct TSetupScript {
+    std::u16string Title;
+    TInstallKind Kind = TInstallKind::ikPlugin;
+    std::u16string PackageId;                // from the last descriptor line
+    std::u16string DescriptorKey;            // empty: no descriptor
+    std::vector<TInstallTo> InstallTo;       // in script order
+    std::vector<TScriptFileLine> FileLines;  // package files and descriptors, in script order
+
+    // The window's caption, from the kind: "Library Setup - Install", ...
+    std::u16string Caption() const;
+    // Applies the InstallTo statements one after the other to the buttons.
+    void ApplyInstallTo(TIdeChoice& ide) const;
+    // The package files' paths under the extraction folder, in script order.
+    TStringList Sources(const std::u16string& extractionFolder) const;
+    // Their destinations for one IDE; empty for an unknown shorthand.
+    TStringList Targets(const TIdeFolders& ide, const std::u16string& systemFolder) const;
+};
+
+TSetupScript ReadSetupScript(const TStringList& scriptLines);
+
+// What a descriptor destination names the package: its file name without
+// ".mcpXXX"; empty for an unknown shorthand.
+std::u16string DescriptorPackageId(const std::u16string& destination);
+
+// The file lists of a package, entry i of each for one file.
+struct TScriptFiles {
+    const TStringList& SourceFiles;
+    const TStringList& NimbraTargets;
+    const TStringList& KalvexTargets;
+};
 
 // "FILE COUNT ERROR\r\n1" when the script lists no package file,
 // "FILE COUNT ERROR\r\n2" when the lists differ in length, else empty.

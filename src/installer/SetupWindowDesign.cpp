@@ -67,8 +67,8 @@ TPanel* Panel(TFormSetup* form, const char16_t* name, TPlace place, TAnchors anc
 
 TFormSetup::TFormSetup(TComponent* owner) : TFormSetup(owner, ExecutableFileName()) {}
 
-TFormSetup::TFormSetup(TComponent* owner, std::u16string programFile)
-    : TForm(owner), programFile_(std::move(programFile)) {
+TFormSetup::TFormSetup(TComponent* owner, std::u16string programFile, TIdeSwitch requestedIde)
+    : TForm(owner), core_(std::move(programFile), *this), requestedIde_(requestedIde) {
     SetName(u"FormSetup");
     SetCaption(u"Plugin Setup - App Name");
     SetBorderStyle(bsDialog);

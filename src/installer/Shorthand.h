@@ -1,20 +1,20 @@
-// Script destinations written with a shorthand for one of the IDE folders,
-// resolved for both IDEs at once (the user picks the IDE later).
+// Script destinations written with a shorthand for one of an IDE's folders,
+// resolved for one IDE (the start-up resolves them for both, the user picks
+// the IDE later).
 #pragma once
 
+#include "installer/IdeFolders.h"
+
+#include <optional>
 #include <string>
 
 namespace orvik::installer {
 
-struct TIdePaths {
-    std::u16string Nimbra;
-    std::u16string Kalvex;
-};
-
-// Replaces the destination's leading shorthand by each IDE's folder; a text
-// without a leading "$" passes through trimmed. An unknown "$" shorthand
-// shows "Unknown shorthand please report" and gives two empty paths, so that
-// the file goes nowhere rather than to some other line's destination.
-TIdePaths ResolveShorthand(const std::u16string& destination);
+// Replaces the destination's leading shorthand by the IDE's folder (or the
+// system folder); a text without a leading "$" passes through trimmed.
+// Nothing for an unknown "$" shorthand, so that the file goes nowhere
+// rather than to some other line's destination.
+std::optional<std::u16string> ResolveShorthand(const std::u16string& destination, const TIdeFolders& ide,
+                                               const std::u16string& systemFolder);
 
 }  // namespace orvik::installer

@@ -20,13 +20,13 @@ TStringList BuildUninstallRecord(const std::u16string& title, const std::u16stri
     return record;
 }
 
-void WriteUninstallRecord(const std::u16string& packageId, const TStringList& chosenTargets) {
-    const TStringList record = BuildUninstallRecord(PackageTitle, packageId, ChosenPluginFolder, chosenTargets);
-    UninstallRecordPath = ExeFolder + packageId + u".ini";
-    UninstallRecordTarget = ChosenPluginFolder + u"Uninstall\\" + packageId + u".ini";
-    // Set before saving: the descriptor's copy does not depend on the record.
-    DescriptorTarget = ChosenPluginMcpFolder + u"Uninstall\\" + packageId + u".mcp";
-    record.SaveToFile(UninstallRecordPath);
+TRecordPlaces RecordPlacesFor(const std::u16string& packageId) {
+    return {packageId, ExeFolder + packageId + u".ini", ChosenPluginFolder + u"Uninstall\\" + packageId + u".ini",
+            ChosenPluginMcpFolder + u"Uninstall\\" + packageId + u".mcp"};
+}
+
+void WriteUninstallRecord(const std::u16string& title, const TRecordPlaces& places, const TStringList& chosenTargets) {
+    BuildUninstallRecord(title, places.PackageId, ChosenPluginFolder, chosenTargets).SaveToFile(places.Record);
 }
 
 }  // namespace orvik::installer

@@ -1,13 +1,7 @@
 #include "installer/frmPluginInstall.h"
 
-#include "installer/Global.h"
-#include "installer/InstallLog.h"
-#include "installer/PackageIcon.h"
-#include "installer/SetupPaths.h"
-#include "installer/SetupScript.h"
-#include "installer/SetupSwitches.h"
-#include "platform/FileSystem.h"
-#include "platform/Text.h"
+#include "platform/Exceptions.h"
+#include "platform/MessageBox.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 
@@ -49,9 +43,9 @@ void TFormSetup::FormCreate(TObject*) {
     try {
         RunStartup();
     } catch (const std::exception& error) {
-        // The steps after the error did not run: the file lists may be empty
-        // or partial, so nothing may be installed from them.
-        RefuseInstall(u"This package cannot be installed: " + ErrorMessageOf(error));
+        // The package's picture could not be made (the system refused its
+        // image list): a window that did not finish starting installs nothing.
+        RefuseInstall(TSetupExit::seUnexpectedError, u"This package cannot be installed: " + ErrorMessageOf(error));
         throw;  // to the default error report, as every unexpected error
     }
 }
@@ -60,52 +54,44 @@ void TFormSetup::RunStartup() {
     AlignPanels();
     pnlInstalling->Hide();
     pnlInstallComplete->Hide();
-    for (TStringList* list : {&ScriptLines, &SourceFiles, &NimbraTargets, &KalvexTargets, &ChosenTargets})
-        list->Clear();
-    SetupPaths(programFile_);
-    ShowIdeChoice(TIdeChoice::FromInstalled(DirectoryExists(NimbraIdeFolder), DirectoryExists(KalvexIdeFolder)));
-    LogLine(u"Kalvex IDE: " + (radInstallTKE->Enabled() ? KalvexIdeFolder : u"not installed"));
-    LogLine(u"Nimbra18 IDE: " + (radInstallNimbra->Enabled() ? NimbraIdeFolder : u"not installed"));
-    if (!radInstallNimbra->Enabled() && !radInstallTKE->Enabled())
-        return StopStartup(TSetupExit::seNoIdeInstalled, u"Nimbra18 IDE and Kalvex IDE\r\nNot Installed");
-    ForceDirectories(TempFolder);
-    if (!ExtractPayload())
-        return StopStartup(TSetupExit::sePayloadUnreadable, u"Extract error");
-    LogLine(u"Payload unpacked into " + TempFolder);
-    if (!FileExists(SetupIniPath))
-        return StopStartup(TSetupExit::seScriptMissing, u"FILE INI ERROR\r\n" + SetupIniPath);
-    ReadScript();
-    const std::u16string countError = ScriptCountError({SourceFiles, NimbraTargets, KalvexTargets});
-    if (!countError.empty())
-        return StopStartup(NimbraTargets.Count() == 0 ? TSetupExit::seNoFiles : TSetupExit::seFileListsDiffer,
-                           countError);
-    LogLine(u"Script: \"" + PackageTitle + u"\", " + IntToStr(SourceFiles.Count()) + u" files");
-    ApplyIdeSwitch();
-    if (Application()->Terminated())
-        return;
+    const TSetupOutcome outcome = core_.Start(requestedIde_);
+    ShowIdeChoice(core_.IdeChoice());
+    ShowScript();
+    if (outcome.Failed())
+        return StopStartup(outcome);
+    if (const TSetupOutcome installable = core_.CheckInstallable(); installable.Failed())
+        RefuseInstall(installable.Exit, installable.BoxText);
     ShowKindOrPluginIcon();
 }
 
-void TFormSetup::ApplyIdeSwitch() {
-    if (RequestedIde == TIdeSwitch::isNone)
-        return;
-    const bool kalvex = RequestedIde == TIdeSwitch::isKalvex;
-    const std::u16string name = kalvex ? u"Kalvex IDE" : u"Nimbra18 IDE";
-    if (!DirectoryExists(kalvex ? KalvexIdeFolder : NimbraIdeFolder))
-        return StopStartup(TSetupExit::seRequestedIdeMissing, u"The " + name + u" asked for by /IDE= is not installed");
-    TRadioButton* button = kalvex ? radInstallTKE : radInstallNimbra;
-    if (!button->Enabled())
-        return StopStartup(TSetupExit::sePackageIdeMissing, u"This package is not made for the " + name);
-    button->SetChecked(true);
-}
-
-void TFormSetup::StopStartup(TSetupExit code, const std::u16string& text) {
-    StopIfSilent(code, text);
-    MessageDlg(text, mtError);
+void TFormSetup::StopStartup(const TSetupOutcome& outcome) {
+    if (outcome.Box == TBoxKind::bkErrorReport) {
+        // The steps after the error did not run: the file lists may be
+        // empty or partial, so nothing may be installed from them.
+        RefuseInstall(outcome.Exit, u"This package cannot be installed: " + outcome.BoxText);
+        return ShowBox(outcome);
+    }
+    exitCode_ = outcome.Exit;
+    ShowBox(outcome);
     Close();
     // While FormCreate runs the window is not yet the main window, so
     // closing it alone would only hide it.
     Application()->Terminate();
+}
+
+void TFormSetup::ShowBox(const TSetupOutcome& outcome) {
+    switch (outcome.Box) {
+    case TBoxKind::bkNone: break;
+    case TBoxKind::bkErrorDialog: MessageDlg(outcome.BoxText, mtError); break;
+    case TBoxKind::bkMessageBox: ShowMessageBox(outcome.BoxText, outcome.BoxCaption, kMbOk); break;
+    case TBoxKind::bkErrorReport: Application()->ShowException(Exception(outcome.BoxText)); break;
+    }
+}
+
+// Every problem the steps can go on after is shown, and they go on.
+bool TFormSetup::ContinueAfter(const TSetupOutcome& problem) {
+    ShowBox(problem);
+    return true;
 }
 
 TIdeChoice TFormSetup::IdeChoice() const {
@@ -120,19 +106,15 @@ void TFormSetup::ShowIdeChoice(const TIdeChoice& ide) {
     radInstallTKE->SetChecked(ide.KalvexChecked);
 }
 
-void TFormSetup::ReadScript() {
-    ScriptLines.LoadFromFile(SetupIniPath);
-    TIdeChoice ide = IdeChoice();
-    SetCaption(ReadSetupScript(ScriptLines, ide, {SourceFiles, NimbraTargets, KalvexTargets}));
-    lblSetupTitle->SetCaption(PackageTitle);
-    ShowIdeChoice(ide);
-    // The script names only IDEs that are not installed: there is nowhere
-    // to install to, and the window says why.
-    if (!ide.AnyChecked())
-        RefuseInstall(u"The IDE this package is made for is not installed on your computer.");
+void TFormSetup::ShowScript() {
+    if (!core_.ScriptRead())
+        return;
+    SetCaption(core_.Script().Caption());
+    lblSetupTitle->SetCaption(core_.Script().Title);
 }
 
-void TFormSetup::RefuseInstall(const std::u16string& reason) {
+void TFormSetup::RefuseInstall(TSetupExit code, const std::u16string& reason) {
+    exitCode_ = code;
     installRefused_ = true;
     butInstall->SetEnabled(false);
     lblMessageSetup->SetCaption(reason);
@@ -147,10 +129,7 @@ void TFormSetup::FormCloseQuery(TObject*, bool& canClose) {
     canClose = false;
 }
 
-void TFormSetup::FormClose(TObject*, TCloseAction&) {
-    for (TStringList* list : {&ScriptLines, &SourceFiles, &NimbraTargets, &KalvexTargets, &ChosenTargets})
-        list->Clear();
-}
+void TFormSetup::FormClose(TObject*, TCloseAction&) { core_.Release(); }
 
 void TFormSetup::butCloseClick(TObject*) { Close(); }
 

@@ -1,11 +1,20 @@
 // The installer's one window: the setup panel (pick the IDE, start), the
 // installing panel (progress) and the completion panel (result, start the
-// IDE), lying over one another with one visible at a time.
+// IDE), lying over one another with one visible at a time. The rules are
+// the core's (SetupCore.h); the window presents what its steps return.
+//
+// Where the members are defined:
+//   SetupWindowDesign.cpp     constructors, CreateControls, BindEvents
+//   frmPluginInstall.cpp      AlignPanels, FormCreate and start-up, closing,
+//                             Timer1Timer, the boxes for outcomes
+//   SetupWindowInstall.cpp    butInstallClick, the install run's panels
+//   PackageIconAndLaunch.cpp  the package icon, btnStartApplicationClick
 #pragma once
 
 #include "installer/IdeChoice.h"
-#include "installer/SetupExit.h"
-#include "platform/StringList.h"
+#include "installer/SetupCore.h"
+#include "installer/SetupOutcome.h"
+#include "installer/SetupSwitches.h"
 #include "ui/Button.h"
 #include "ui/Form.h"
 #include "ui/Image.h"
@@ -19,10 +28,11 @@
 
 namespace orvik::installer {
 
-class TFormSetup : public TForm {
+class TFormSetup : public TForm, private TSetupPresenter {
 public:
-    // `programFile` is the installer's own file, which carries the payload.
-    explicit TFormSetup(TComponent* owner, std::u16string programFile);
+    // `programFile` is the installer's own file, which carries the payload;
+    // `requestedIde` is what /IDE= asks for.
+    explicit TFormSetup(TComponent* owner, std::u16string programFile, TIdeSwitch requestedIde = TIdeSwitch::isNone);
     explicit TFormSetup(TComponent* owner);
 
     // Controls in creation order (later ones lie on top); owned by the form.
@@ -53,9 +63,6 @@ public:
     TImageList* imgLst32Plugin_32;
     TTimer* Timer1;
 
-    // Owned by the window from FormCreate to FormClose.
-    TStringList ScriptLines, SourceFiles, NimbraTargets, KalvexTargets, ChosenTargets;
-
     void FormCreate(TObject* sender);
     void FormCloseQuery(TObject* sender, bool& canClose);
     void FormClose(TObject* sender, TCloseAction& action);
@@ -65,51 +72,54 @@ public:
     void btnStartApplicationClick(TObject* sender);
 
     void AlignPanels();
-    bool ExtractPayload();
     void ShowPackageIcon(int index);
 
-    const std::u16string& ProgramFile() const { return programFile_; }
+    // The package's file lists live from FormCreate to FormClose.
+    const TSetupCore& Core() const { return core_; }
     bool InstallRunning() const { return installRunning_; }
     bool IdeChosen() const { return IdeChoice().AnyChecked(); }
     // Every destination of the last install run exists.
     bool InstallSucceeded() const { return installSucceeded_; }
+    // How the window's run ended, by the exit codes of a silent run; 1602
+    // while nothing was installed or refused.
+    TSetupExit ExitCode() const { return exitCode_; }
 
 private:
     void CreateControls();
     void BindEvents();
     // FormCreate's steps in order.
     void RunStartup();
-    // Ends start-up with the error dialog (a silent run with the exit
-    // code); the program ends.
-    void StopStartup(TSetupExit code, const std::u16string& text);
-    // /IDE=: checks that IDE's button, or stops when it cannot be chosen.
-    void ApplyIdeSwitch();
+    // A start-up stop: the error dialog, and the program ends; an
+    // unexpected error: the error report, and nothing can be installed.
+    void StopStartup(const TSetupOutcome& outcome);
     // Start-up could not prepare an install: the start button stays
     // disabled and the setup panel's message says why.
-    void RefuseInstall(const std::u16string& reason);
+    void RefuseInstall(TSetupExit code, const std::u16string& reason);
     TIdeChoice IdeChoice() const;
     void ShowIdeChoice(const TIdeChoice& ide);
-    void ReadScript();
+    void ShowScript();
     void ShowKindOrPluginIcon();
     void ShowPluginExecutableIcon();
+    // The outcome's box, if it has one.
+    void ShowBox(const TSetupOutcome& outcome);
 
-    // The install run and its parts (InstallRun.cpp).
+    // The install run's panels (SetupWindowInstall.cpp).
     void RunInstall();
-    // Sets the chosen targets and folders; returns the IDE's word.
-    std::u16string ChooseIde();
-    bool CopyPackageFile(int index);
     // Shows the completion texts and arms the timer that shows the panel.
     void ShowInstallResult(bool installed, const std::u16string& ideWord);
-    void LeaveUninstallRecord();
-    void CopyBesideInstall(const std::u16string& source, const std::u16string& target, const std::u16string& ideFolder);
-    void ShowProgress(const std::u16string& destination);
     void FinishInstall();
 
-    std::u16string programFile_;
+    // What the core's steps ask of the window while they run.
+    bool ContinueAfter(const TSetupOutcome& problem) override;
+    void ShowProgress(const std::u16string& destination) override;
+
+    TSetupCore core_;
+    TIdeSwitch requestedIde_;
     bool installRefused_ = false;
     bool installRunning_ = false;
     bool closeAfterInstall_ = false;
     bool installSucceeded_ = false;
+    TSetupExit exitCode_ = TSetupExit::seUserCancelled;
 };
 
 // Adds the file's shell icon to the list, when it has one.

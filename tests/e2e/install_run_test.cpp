@@ -1,5 +1,6 @@
 // "Start Installation" end to end: files copied, verified, the record left,
 // and the result shown a second later.
+#include "tests/support/file_size_limit.h"
 #include "tests/support/installer_session.h"
 
 using namespace orvik;
@@ -148,6 +149,27 @@ TEST_F(InstallerSession, ExistingDestinationIsKeptAndCountsAsInstalled) {
     EXPECT_TRUE(std::filesystem::exists(IdePath("Kalvex", "Plugin/Uninstall/.ini")));
 }
 
+#ifndef _WIN32
+// A disk that fills up during a copy: the file is a failed file, its part
+// is gone, the run ends in red and claims no install with a record.
+TEST_F(InstallerSession, ACopyThatFailsMidwayFailsTheRunAndLeavesNoPart) {
+    InstallIde("Kalvex");
+    Start(LibraryPackage());
+    {
+        test::TFileSizeLimit full(2048);  // Example.mcd has 3003 bytes
+        InstallAndWait();
+    }
+    EXPECT_FALSE(std::filesystem::exists(IdePath("Kalvex", "LibraryUser/Graphics/Example.mcd")));
+    EXPECT_EQ(ReadWholeFile(IdePath("Kalvex", "LibraryUser/Graphics/Example.pbp")), "project");
+    EXPECT_TRUE(form->pnlInstallComplete->Visible());
+    EXPECT_EQ(form->lblHeaderInstallComplete->Caption(), u"Installation Error");
+    EXPECT_EQ(form->lblCompleteMessage->Caption(),
+              u"There was an Error installing files for the Kalvex IDE onto your machine, Hard Luck");
+    EXPECT_FALSE(std::filesystem::exists(scratch.Host("dist/.ini")));
+    EXPECT_TRUE(User().Dialogs.empty());
+}
+#endif
+
 TEST_F(InstallerSession, SecondRunKeepsTheFirstRunsRecordAtItsTarget) {
     InstallIde("Kalvex");
     WriteWholeFile(IdePath("Kalvex", "Plugin/Uninstall/.ini"), "first run's record");
@@ -238,7 +260,7 @@ TEST_F(InstallerSession, CloseRequestDuringTheRunEndsTheProgramAfterIt) {
     EXPECT_TRUE(std::filesystem::exists(IdePath("Kalvex", "LibraryUser/Graphics/Example.pbp")));
     EXPECT_TRUE(std::filesystem::exists(IdePath("Kalvex", "Plugin/Uninstall/.ini")));
     EXPECT_TRUE(Ended());
-    EXPECT_EQ(form->SourceFiles.Count(), 0) << "the window released its lists when it closed";
+    EXPECT_EQ(form->Core().SourceFiles().Count(), 0) << "the window released its lists when it closed";
     EXPECT_TRUE(User().Dialogs.empty());
 }
 

@@ -110,7 +110,7 @@ TEST_F(InstallerSession, EveryCloseLeadsOut) {
             InstallAndWait();
         way.close(*form);
         EXPECT_TRUE(Ended());
-        EXPECT_EQ(form->KalvexTargets.Count(), 0);
+        EXPECT_EQ(form->Core().Kalvex().Targets.Count(), 0);
         std::filesystem::current_path(startFolder);
         std::filesystem::remove_all(scratch.Host("Kalvex/LibraryUser/Graphics"));
         std::filesystem::remove_all(scratch.Host("Kalvex/Plugin/Uninstall"));

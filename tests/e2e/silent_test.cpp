@@ -65,7 +65,7 @@ TEST_F(SilentSetup, InstallsForThePreselectedIdeOrTheOneNamedWithoutAnyWindow) {
         EXPECT_FALSE(Installed(c.otherIde));
         EXPECT_TRUE(std::filesystem::exists(IdePath(c.installedFor, "Plugin/Uninstall/.ini")));
         EXPECT_TRUE(User().Dialogs.empty());
-        EXPECT_FALSE(ui->App().MainForm()->Visible());
+        EXPECT_EQ(ui->App().MainForm(), nullptr) << "a silent run makes no window";
         ExpectLogged("Installing for the " + c.ideWord + " IDE");
         ExpectLogged("Copied ");
         ExpectLogged("3 of 3 destinations exist");
@@ -163,11 +163,53 @@ TEST_F(SilentSetup, AnUnexpectedErrorIsLoggedWithItsText) {
     EXPECT_TRUE(User().Dialogs.empty());
 }
 
+// Without /S the window's exit code follows the same table, and closing it
+// before the install completed is 1602: a script that runs Setup.exe
+// without switches no longer sees success where there was none.
+TEST_F(SilentSetup, TheWindowsExitCodeSaysHowItsRunEnded) {
+    const std::string library = LibraryPackage()[0].Content;
+    struct Case {
+        const char* name;
+        std::vector<std::string> ides;
+        std::vector<TPackageFile> package;
+        bool install;  // the user presses "Start Installation" before closing
+        int code;
+    } cases[] = {
+        {"closed without installing", {"Kalvex"}, LibraryPackage(), false, 1602},
+        {"installed, then closed", {"Kalvex"}, LibraryPackage(), true, 0},
+        {"start-up stop", {}, LibraryPackage(), false, 2001},
+        {"package for a missing IDE", {"Kalvex"}, LibraryPackage("InstallTo=1"), true, 2003},
+        {"package file missing",
+         {"Kalvex"},
+         {{"setup.ini", library, false}, {"FILE_1.PKG", "a"}, {"FILE_2.PKG", "b"}},
+         true,
+         2006},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prepare(c.ides, c.package);
+        int step = 0;
+        User().OnIdle = [&] {
+            auto* window = dynamic_cast<TFormSetup*>(ui->App().MainForm());
+            if (step++ == 0 && c.install)
+                User().Click(*window->butInstall);
+            else
+                User().RequestClose(*window);
+            User().AdvanceTime(1000);
+            return step < 3;
+        };
+        EXPECT_EQ(Run({u"/LOG=" + (scratch / "setup.log")}), c.code);
+        EXPECT_NE(test::ReadWholeFile(scratch.Host("setup.log")).find("Exit code " + std::to_string(c.code)),
+                  std::string::npos);
+    }
+}
+
 TEST_F(SilentSetup, TheSwitchesBoxListsSwitchesAndCodesAndABadSwitchShowsIt) {
     WriteSetupExe(SetupExeBytes(LibraryPackage()));
     EXPECT_EQ(Run({u"/?"}), 0);
     ASSERT_EQ(User().Dialogs.size(), 1u);
-    for (const char* text : {"/S or /SILENT", "/IDE=Kalvex", "/IDE=Nimbra", "/LOG=file", "1603", "1619", "2008"})
+    for (const char* text : {"/S, /SILENT or /VERYSILENT", "/IDE=Kalvex", "/IDE=Nimbra", "/LOG=file",
+                             "/SUPPRESSMSGBOXES", "/NORESTART", "1602", "1603", "1619", "2008"})
         EXPECT_NE(ToUtf8(User().Dialogs[0].Text).find(text), std::string::npos) << text;
     EXPECT_EQ(User().Dialogs[0].Caption, u"Orvik Packer");
 
@@ -175,7 +217,7 @@ TEST_F(SilentSetup, TheSwitchesBoxListsSwitchesAndCodesAndABadSwitchShowsIt) {
     EXPECT_EQ(Run({u"/Q"}), 1639);
     ASSERT_EQ(User().Dialogs.size(), 1u);
     EXPECT_NE(ToUtf8(User().Dialogs[0].Text).find("\"/Q\""), std::string::npos);
-    EXPECT_NE(ToUtf8(User().Dialogs[0].Text).find("/S or /SILENT"), std::string::npos);
+    EXPECT_NE(ToUtf8(User().Dialogs[0].Text).find("/S, /SILENT or /VERYSILENT"), std::string::npos);
 
     // A silent run's bad switch shows nothing and installs nothing.
     NewApplication();
@@ -183,6 +225,40 @@ TEST_F(SilentSetup, TheSwitchesBoxListsSwitchesAndCodesAndABadSwitchShowsIt) {
     EXPECT_EQ(Run({u"/S", u"/IDE=Other"}), 1639);
     EXPECT_TRUE(User().Dialogs.empty());
     EXPECT_FALSE(Installed("Kalvex"));
+}
+
+// What packagers try first: /VERYSILENT is /S, /SUPPRESSMSGBOXES and
+// /NORESTART are taken, a command line that asks for silence never gets a
+// box, /LOG= is written also for a refused command line, and a repeated
+// switch is refused rather than silently overriding the first.
+TEST_F(SilentSetup, PackagersCommandLinesAreTakenOrRefusedWithoutABoxWhenSilent) {
+    Prepare({"Kalvex", "Nimbra"}, LibraryPackage());
+    EXPECT_EQ(RunSilent({u"/VERYSILENT", u"/SUPPRESSMSGBOXES", u"/NORESTART"}), 0) << log;
+    EXPECT_TRUE(Installed("Kalvex"));
+    EXPECT_TRUE(User().Dialogs.empty());
+    EXPECT_EQ(ui->App().MainForm(), nullptr);
+
+    Prepare({"Kalvex"}, LibraryPackage());
+    EXPECT_EQ(Run({u"/S", u"/?"}), 0);
+    EXPECT_TRUE(User().Dialogs.empty());
+    EXPECT_FALSE(Installed("Kalvex"));
+
+    Prepare({"Kalvex"}, LibraryPackage());
+    EXPECT_EQ(Run({u"/Q", u"/SUPPRESSMSGBOXES"}), 1639);
+    EXPECT_TRUE(User().Dialogs.empty());
+
+    Prepare({"Kalvex"}, LibraryPackage());
+    EXPECT_EQ(Run({u"/Q", u"/LOG=" + (scratch / "refused.log")}), 1639);
+    EXPECT_EQ(User().Dialogs.size(), 1u) << "no silence asked: the switches are shown";
+    const std::string refused = test::ReadWholeFile(scratch.Host("refused.log"));
+    EXPECT_NE(refused.find("Setup.exe cannot take \"/Q\""), std::string::npos) << refused;
+    EXPECT_NE(refused.find("Exit code 1639"), std::string::npos) << refused;
+
+    Prepare({"Kalvex", "Nimbra"}, LibraryPackage());
+    EXPECT_EQ(RunSilent({u"/IDE=Kalvex", u"/IDE=Nimbra"}), 1639) << log;
+    ExpectLogged("each switch may be given once");
+    EXPECT_FALSE(Installed("Kalvex"));
+    EXPECT_FALSE(Installed("Nimbra"));
 }
 
 }  // namespace

@@ -228,7 +228,7 @@ TEST_F(InstallerSession, StartupErrorIsReportedAndLeavesNothingToInstall) {
     EXPECT_TRUE(form->pnlSetup->Visible());
     EXPECT_FALSE(form->butInstall->Enabled());
     EXPECT_EQ(form->lblMessageSetup->Caption(), u"This package cannot be installed: Invalid data type for 'IDE'");
-    EXPECT_EQ(form->SourceFiles.Count(), 0);
+    EXPECT_EQ(form->Core().SourceFiles().Count(), 0);
     EXPECT_FALSE(User().PressEnter(*form));
     EXPECT_FALSE(User().Click(*form->butInstall));
     form->butInstallClick(form->butInstall);

@@ -1,5 +1,6 @@
 // IDE folders from the registry and the path globals built from them.
 #include "installer/Global.h"
+#include "installer/IdeFolders.h"
 #include "installer/SetupPaths.h"
 #include "platform/Exceptions.h"
 #include "platform/Text.h"
@@ -77,23 +78,27 @@ protected:
     void SetUp() override { std::filesystem::create_directories(scratch.Host("temp")); }
 };
 
-TEST_F(PathGlobals, SetupPathsFillsEveryGlobal) {
+TEST_F(PathGlobals, SetupPathsFillsEveryGlobalAndEachIdeItsFolders) {
     registry.SetText("Kalvex", "Compiler", MakeFolder("K/Compiler"));
     registry.SetText("Kalvex", "Plugin", MakeFolder("K/Plugin"));
     registry.SetText("Nimbra", "IDE", MakeFolder("N/IDE"));
     SetupPaths(u"C:\\Programs\\Setup.exe");
+    const TIdeFolders kalvex = TIdeFolders::Read(TIde::Kalvex);
+    const TIdeFolders nimbra = TIdeFolders::Read(TIde::Nimbra);
 
     EXPECT_EQ(ExeFolder, u"C:\\Programs\\");
-    EXPECT_EQ(KalvexCompilerFolder, scratch / "K/Compiler/");
-    EXPECT_EQ(KalvexIncludesFolder, scratch / "K/Compiler/Includes/");
-    EXPECT_EQ(KalvexUserIncludesFolder, scratch / "K/Compiler/Includes/Sources/User/");
-    EXPECT_EQ(KalvexPluginFolder, scratch / "K/Plugin/");
-    EXPECT_EQ(NimbraIdeFolder, scratch / "N/IDE/");
-    EXPECT_EQ(KalvexIdeFolder, u"");
-    EXPECT_EQ(NimbraPluginMcpFolder, u"");
+    EXPECT_EQ(kalvex.Compiler, scratch / "K/Compiler/");
+    EXPECT_EQ(kalvex.Includes, scratch / "K/Compiler/Includes/");
+    EXPECT_EQ(kalvex.UserIncludes, scratch / "K/Compiler/Includes/Sources/User/");
+    EXPECT_EQ(kalvex.Plugin, scratch / "K/Plugin/");
+    EXPECT_EQ(nimbra.Ide, scratch / "N/IDE/");
+    EXPECT_EQ(kalvex.Ide, u"");
+    EXPECT_FALSE(kalvex.Installed());
+    EXPECT_TRUE(nimbra.Installed());
+    EXPECT_EQ(nimbra.PluginMcp, u"");
     // Without a compiler folder the include folders are relative texts.
-    EXPECT_EQ(NimbraIncludesFolder, u"Includes\\");
-    EXPECT_EQ(NimbraUserIncludesFolder, u"Includes\\Sources\\User\\");
+    EXPECT_EQ(nimbra.Includes, u"Includes\\");
+    EXPECT_EQ(nimbra.UserIncludes, u"Includes\\Sources\\User\\");
     EXPECT_TRUE(SystemFolder.ends_with(u'\\'));
 
     ASSERT_EQ(TempFolderName.size(), 8u);

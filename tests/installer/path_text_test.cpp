@@ -115,14 +115,3 @@ TEST(ProgressText, ChosenFoldersShowAsDots) {
         EXPECT_EQ(ProgressText(c.destination), c.shown) << ToUtf8(c.destination);
     }
 }
-
-TEST(CountExistingFiles, FoldersAndMissingFilesDoNotCount) {
-    orvik::test::TScratchFolder scratch;
-    orvik::test::WriteWholeFile(scratch.Host("a.txt"), "a");
-    orvik::test::WriteWholeFile(scratch.Host("sub/b.txt"), "b");
-    TStringList paths;
-    for (const char* name : {"a.txt", "sub\\b.txt", "sub", "missing.txt", "a.txt"})
-        paths.Add(scratch / name);
-    paths.Add(u"");
-    EXPECT_EQ(CountExistingFiles(paths), 3);
-}

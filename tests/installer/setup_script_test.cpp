@@ -7,31 +7,36 @@
 
 using namespace orvik;
 using namespace orvik::installer;
+using orvik::test::ExampleFolders;
 using orvik::test::ListOf;
-using orvik::test::SetExampleFolderGlobals;
-using orvik::test::TMessageBoxRecorder;
 using orvik::test::TScratchFolder;
 
 namespace {
 
+const std::u16string kTemp = u"T:\\Temp\\0A1B2C3D\\";
+
 struct TReadResult {
+    TSetupScript Script;
     std::u16string Caption;
     TIdeChoice Ide;
     TStringList Sources, Nimbra, Kalvex;
     std::u16string CountError;
 };
 
+// The script read, its IDE statements applied to `ide`, and its file lists
+// for the example folders.
 TReadResult Read(const TStringList& script, TIdeChoice ide = TIdeChoice::FromInstalled(true, true)) {
-    SetExampleFolderGlobals();
     TReadResult result;
+    result.Script = ReadSetupScript(script);
+    result.Caption = result.Script.Caption();
     result.Ide = ide;
-    const TScriptFiles files{result.Sources, result.Nimbra, result.Kalvex};
-    result.Caption = ReadSetupScript(script, result.Ide, files);
-    result.CountError = ScriptCountError(files);
+    result.Script.ApplyInstallTo(result.Ide);
+    result.Sources = result.Script.Sources(kTemp);
+    result.Nimbra = result.Script.Targets(ExampleFolders(TIde::Nimbra), test::kExampleSystemFolder);
+    result.Kalvex = result.Script.Targets(ExampleFolders(TIde::Kalvex), test::kExampleSystemFolder);
+    result.CountError = ScriptCountError({result.Sources, result.Nimbra, result.Kalvex});
     return result;
 }
-
-const std::u16string kTemp = u"T:\\Temp\\0A1B2C3D\\";
 
 }  // namespace
 
@@ -53,10 +58,10 @@ TEST(SetupScript, PackageAsShippedFillsEverything) {
         u"FILE_3.PKG=$LIBRARY_USER$\\Graphics\\Example.pbp",
     }));
     EXPECT_EQ(r.Caption, u"Library Setup - Install");
-    EXPECT_EQ(PackageTitle, u"Example Library Files Install");
-    EXPECT_EQ(InstallKind, 1);
-    EXPECT_EQ(PackageId, u"");
-    EXPECT_EQ(DescriptorSource, u"");
+    EXPECT_EQ(r.Script.Title, u"Example Library Files Install");
+    EXPECT_EQ(r.Script.Kind, TInstallKind::ikLibrary);
+    EXPECT_EQ(r.Script.PackageId, u"");
+    EXPECT_EQ(r.Script.DescriptorKey, u"");
     EXPECT_EQ(r.Sources.Lines(),
               (std::vector<std::u16string>{kTemp + u"FILE_1.PKG", kTemp + u"FILE_2.PKG", kTemp + u"FILE_3.PKG"}));
     EXPECT_EQ(r.Kalvex[2], u"K:\\Lib\\Graphics\\Example.pbp");
@@ -90,13 +95,11 @@ TEST(SetupScript, TitleAndKindStatements) {
         {{u"InstallType=12"}, u"", u"Library Setup - Install", 1},
     };
     for (const auto& c : cases) {
-        InstallKind = 7;
-        PackageTitle = u"stale";
         const TReadResult r = Read(ListOf(c.lines));
         const std::string label = ToUtf8(*c.lines.begin());
-        EXPECT_EQ(PackageTitle, c.title) << label;
+        EXPECT_EQ(r.Script.Title, c.title) << label;
         EXPECT_EQ(r.Caption, c.caption) << label;
-        EXPECT_EQ(InstallKind, c.kind) << label;
+        EXPECT_EQ(static_cast<int>(r.Script.Kind), c.kind) << label;
     }
 }
 
@@ -172,30 +175,31 @@ TEST(SetupScript, FileLinesCountOnlyInsideTheFileSection) {
 TEST(SetupScript, DescriptorLineNamesThePackageOnly) {
     const TReadResult r =
         Read(ListOf({u"[FILES]", u"FILE_1.PKG=$PLUGIN$\\MyPlugin.dll", u"FILE_4.PKG=$PLUGIN_MCP$\\MyPlugin.mcpXXX"}));
-    EXPECT_EQ(PackageId, u"MyPlugin");
-    EXPECT_EQ(DescriptorSource, kTemp + u"FILE_4.PKG");
+    EXPECT_EQ(r.Script.PackageId, u"MyPlugin");
+    EXPECT_EQ(r.Script.DescriptorKey, u"FILE_4.PKG");
     EXPECT_EQ(r.Sources.Count(), 1);
     EXPECT_EQ(r.Kalvex.Count(), 1);
     EXPECT_EQ(r.CountError, u"");
 
     const TReadResult onlyDescriptor = Read(ListOf({u"[FILES]", u"FILE_4.PKG=$PLUGIN_MCP$\\Sub\\Other.mcpXXX"}));
-    EXPECT_EQ(PackageId, u"Other");
+    EXPECT_EQ(onlyDescriptor.Script.PackageId, u"Other");
     EXPECT_EQ(onlyDescriptor.CountError, u"FILE COUNT ERROR\r\n1");
 
     // Windows takes "/" as a separator too.
     for (const std::u16string line :
          {u"FILE_4.PKG=$PLUGIN_MCP$\\x/../../Other.mcpXXX", u"FILE_4.PKG=$PLUGIN_MCP$\\Tools/Other.mcpXXX"}) {
-        Read(ListOf({u"[FILES]", u"FILE_1.PKG=$PLUGIN$\\MyPlugin.dll", line}));
-        EXPECT_EQ(PackageId, u"Other") << ToUtf8(line);
+        EXPECT_EQ(Read(ListOf({u"[FILES]", u"FILE_1.PKG=$PLUGIN$\\MyPlugin.dll", line})).Script.PackageId, u"Other")
+            << ToUtf8(line);
     }
 }
 
 TEST(SetupScript, UnknownShorthandLineNeverTakesAnotherLinesDestination) {
-    TMessageBoxRecorder boxes;
     const TReadResult r = Read(ListOf({u"[FILES]", u"FILE_1.PKG=$PLUGIN$\\good.dll", u"FILE_2.PKG=$plugin$\\bad.dll",
                                        u"FILE_3.PKG=$IDE$\\next.txt"}));
-    ASSERT_EQ(boxes.Boxes.size(), 1u);
-    EXPECT_EQ(boxes.Boxes[0].Text, u"Unknown shorthand please report");
+    ASSERT_EQ(r.Script.FileLines.size(), 3u);
+    EXPECT_EQ(r.Script.FileLines[1].Destination, u"$plugin$\\bad.dll");
+    for (const TScriptFileLine& line : r.Script.FileLines)
+        EXPECT_EQ(line.UnknownShorthand, line.LineNumber == 3) << line.LineNumber;
     EXPECT_EQ(r.Sources.Count(), 3);
     EXPECT_EQ(r.Kalvex.Lines(), (std::vector<std::u16string>{u"K:\\Plug\\good.dll", u"", u"K:\\Ide\\next.txt"}));
     EXPECT_EQ(r.Nimbra.Lines(), (std::vector<std::u16string>{u"N:\\Plug\\good.dll", u"", u"N:\\Ide\\next.txt"}));
@@ -203,10 +207,10 @@ TEST(SetupScript, UnknownShorthandLineNeverTakesAnotherLinesDestination) {
 }
 
 TEST(SetupScript, UnknownShorthandInDescriptorLineLeavesNoPackageId) {
-    TMessageBoxRecorder boxes;
-    Read(ListOf({u"[FILES]", u"FILE_1.PKG=$PLUGIN$\\good.dll", u"FILE_4.PKG=$mcp$\\MyPlugin.mcpXXX"}));
-    EXPECT_EQ(PackageId, u"");
-    EXPECT_EQ(boxes.Boxes.size(), 1u);
+    const TReadResult r =
+        Read(ListOf({u"[FILES]", u"FILE_1.PKG=$PLUGIN$\\good.dll", u"FILE_4.PKG=$mcp$\\MyPlugin.mcpXXX"}));
+    EXPECT_EQ(r.Script.PackageId, u"");
+    EXPECT_TRUE(r.Script.FileLines.back().UnknownShorthand);
 }
 
 TEST(SetupScript, CountErrorWhenListsDifferInLength) {
@@ -231,10 +235,9 @@ TEST(SetupScript, Utf16ScriptReadsLikeAnsiScript) {
     ansiLines.LoadFromFile(scratch / "ansi.ini");
     utf16Lines.LoadFromFile(scratch / "utf16.ini");
     const TReadResult fromAnsi = Read(ansiLines);
-    const std::u16string ansiTitle = PackageTitle;
     const TReadResult fromUtf16 = Read(utf16Lines);
-    EXPECT_EQ(PackageTitle, ansiTitle);
-    EXPECT_EQ(PackageTitle, u"Caf\u00E9 Pack");
+    EXPECT_EQ(fromUtf16.Script.Title, fromAnsi.Script.Title);
+    EXPECT_EQ(fromUtf16.Script.Title, u"Caf\u00E9 Pack");
     EXPECT_EQ(fromUtf16.Caption, fromAnsi.Caption);
     EXPECT_EQ(fromUtf16.Kalvex.Lines(), fromAnsi.Kalvex.Lines());
     EXPECT_EQ(fromUtf16.Kalvex[0], u"K:\\Ide\\caf\u00E9.txt");

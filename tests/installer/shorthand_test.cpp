@@ -1,4 +1,4 @@
-// Destinations with a leading shorthand, resolved for both IDEs.
+// Destinations with a leading shorthand, resolved for one IDE.
 #include "installer/Shorthand.h"
 #include "platform/Text.h"
 #include "tests/support/installer_fixture.h"
@@ -7,11 +7,16 @@
 
 using namespace orvik;
 using namespace orvik::installer;
-using orvik::test::SetExampleFolderGlobals;
-using orvik::test::TMessageBoxRecorder;
+using orvik::test::ExampleFolders;
+using orvik::test::kExampleSystemFolder;
+
+namespace {
+std::optional<std::u16string> Resolve(const std::u16string& destination, TIde ide) {
+    return ResolveShorthand(destination, ExampleFolders(ide), kExampleSystemFolder);
+}
+}  // namespace
 
 TEST(ResolveShorthand, EveryKnownPrefixAndPlainText) {
-    SetExampleFolderGlobals();
     const struct {
         std::u16string destination, nimbra, kalvex;
     } cases[] = {
@@ -31,33 +36,19 @@ TEST(ResolveShorthand, EveryKnownPrefixAndPlainText) {
         {u"  relative\\y.txt ", u"relative\\y.txt", u"relative\\y.txt"},
         {u"x$PLUGIN$\\y", u"x$PLUGIN$\\y", u"x$PLUGIN$\\y"},
     };
-    TMessageBoxRecorder boxes;
     for (const auto& c : cases) {
-        const TIdePaths paths = ResolveShorthand(c.destination);
-        EXPECT_EQ(paths.Nimbra, c.nimbra) << ToUtf8(c.destination);
-        EXPECT_EQ(paths.Kalvex, c.kalvex) << ToUtf8(c.destination);
+        EXPECT_EQ(Resolve(c.destination, TIde::Nimbra), c.nimbra) << ToUtf8(c.destination);
+        EXPECT_EQ(Resolve(c.destination, TIde::Kalvex), c.kalvex) << ToUtf8(c.destination);
     }
-    EXPECT_TRUE(boxes.Boxes.empty());
 }
 
 TEST(ResolveShorthand, EmptyIdeFolderLeavesARelativeRest) {
-    SetExampleFolderGlobals();
-    KalvexLibraryUserFolder.clear();
-    const TIdePaths paths = ResolveShorthand(u"$LIBRARY_USER$\\Graphics\\a.chm");
-    EXPECT_EQ(paths.Kalvex, u"Graphics\\a.chm");
-    EXPECT_EQ(paths.Nimbra, u"N:\\Lib\\Graphics\\a.chm");
+    TIdeFolders kalvex = ExampleFolders(TIde::Kalvex);
+    kalvex.LibraryUser.clear();
+    EXPECT_EQ(ResolveShorthand(u"$LIBRARY_USER$\\Graphics\\a.chm", kalvex, kExampleSystemFolder), u"Graphics\\a.chm");
 }
 
-TEST(ResolveShorthand, UnknownShorthandIsReportedAndGoesNowhere) {
-    SetExampleFolderGlobals();
-    for (const std::u16string destination : {u"$plugin$\\x.dll", u"$PLUGINS$\\x.dll", u"$", u"$SYSTEM$\\x.dll"}) {
-        TMessageBoxRecorder boxes;
-        const TIdePaths paths = ResolveShorthand(destination);
-        EXPECT_EQ(paths.Nimbra, u"") << ToUtf8(destination);
-        EXPECT_EQ(paths.Kalvex, u"") << ToUtf8(destination);
-        ASSERT_EQ(boxes.Boxes.size(), 1u);
-        EXPECT_EQ(boxes.Boxes[0].Text, u"Unknown shorthand please report");
-        EXPECT_EQ(boxes.Boxes[0].Caption, u"ERROR");
-        EXPECT_EQ(boxes.Boxes[0].Flags, kMbOk);
-    }
+TEST(ResolveShorthand, UnknownShorthandGoesNowhere) {
+    for (const std::u16string destination : {u"$plugin$\\x.dll", u"$PLUGINS$\\x.dll", u"$", u"$SYSTEM$\\x.dll"})
+        EXPECT_EQ(Resolve(destination, TIde::Kalvex), std::nullopt) << ToUtf8(destination);
 }

@@ -23,22 +23,24 @@ TEST(UninstallRecord, LinesInOrderNumberedFromZero) {
                                            u"FILES_0=C:\\a.dll", u"FILES_1=C:\\b\\c.chm", u"FILES_2=D:\\d.txt"}));
 }
 
+const std::u16string kTitle = u"Caf\u00E9 \u4E2D Pack";
+
 class UninstallRecordFile : public ::testing::Test {
 protected:
     TScratchFolder scratch;
     void SetUp() override {
         ExeFolder = scratch.Path();
-        PackageTitle = u"Caf\u00E9 \u4E2D Pack";
         ChosenPluginFolder = u"C:\\Kalvex\\Plugins\\";
         ChosenPluginMcpFolder = u"C:\\Kalvex\\MCP\\";
     }
 };
 
 TEST_F(UninstallRecordFile, AnsiBytesWithCrLfAfterEveryLineAndNoMark) {
-    WriteUninstallRecord(u"MyPlugin", ListOf({u"C:\\Kalvex\\Plugins\\x.dll", u"C:\\Kalvex\\Plugins\\y.exe"}));
-    EXPECT_EQ(UninstallRecordPath, scratch / "MyPlugin.ini");
-    EXPECT_EQ(UninstallRecordTarget, u"C:\\Kalvex\\Plugins\\Uninstall\\MyPlugin.ini");
-    EXPECT_EQ(DescriptorTarget, u"C:\\Kalvex\\MCP\\Uninstall\\MyPlugin.mcp");
+    const TRecordPlaces places = RecordPlacesFor(u"MyPlugin");
+    WriteUninstallRecord(kTitle, places, ListOf({u"C:\\Kalvex\\Plugins\\x.dll", u"C:\\Kalvex\\Plugins\\y.exe"}));
+    EXPECT_EQ(places.Record, scratch / "MyPlugin.ini");
+    EXPECT_EQ(places.RecordCopy, u"C:\\Kalvex\\Plugins\\Uninstall\\MyPlugin.ini");
+    EXPECT_EQ(places.DescriptorCopy, u"C:\\Kalvex\\MCP\\Uninstall\\MyPlugin.mcp");
     // A character the ANSI page cannot hold becomes its default character.
     EXPECT_EQ(ReadWholeFile(scratch.Host("MyPlugin.ini")),
               "[CONFIG]\r\nTitle=Caf\xE9 ? Pack\r\nID=MyPlugin\r\nAdmin=1\r\nDate=\r\n"
@@ -47,22 +49,23 @@ TEST_F(UninstallRecordFile, AnsiBytesWithCrLfAfterEveryLineAndNoMark) {
 }
 
 TEST_F(UninstallRecordFile, LibraryPackageWithoutIdWritesDotIni) {
-    WriteUninstallRecord(u"", ListOf({u"C:\\Lib\\a.chm"}));
-    EXPECT_EQ(UninstallRecordPath, scratch / ".ini");
-    EXPECT_EQ(UninstallRecordTarget, u"C:\\Kalvex\\Plugins\\Uninstall\\.ini");
+    const TRecordPlaces places = RecordPlacesFor(u"");
+    WriteUninstallRecord(kTitle, places, ListOf({u"C:\\Lib\\a.chm"}));
+    EXPECT_EQ(places.Record, scratch / ".ini");
+    EXPECT_EQ(places.RecordCopy, u"C:\\Kalvex\\Plugins\\Uninstall\\.ini");
     const std::string bytes = ReadWholeFile(scratch.Host(".ini"));
     EXPECT_NE(bytes.find("\r\nID=\r\n"), std::string::npos);
 }
 
 TEST_F(UninstallRecordFile, ExistingRecordIsEmptiedAndRewritten) {
     orvik::test::WriteWholeFile(scratch.Host("P.ini"), std::string(500, '#'));
-    WriteUninstallRecord(u"P", ListOf({u"C:\\a"}));
+    WriteUninstallRecord(kTitle, RecordPlacesFor(u"P"), ListOf({u"C:\\a"}));
     EXPECT_EQ(ReadWholeFile(scratch.Host("P.ini")).substr(0, 10), "[CONFIG]\r\n");
     EXPECT_EQ(ReadWholeFile(scratch.Host("P.ini")).find('#'), std::string::npos);
 }
 
 TEST_F(UninstallRecordFile, UnwritableFolderRaisesAFileError) {
     ExeFolder = scratch / "missing\\";
-    EXPECT_THROW(WriteUninstallRecord(u"P", ListOf({u"C:\\a"})), Exception);
+    EXPECT_THROW(WriteUninstallRecord(kTitle, RecordPlacesFor(u"P"), ListOf({u"C:\\a"})), Exception);
     EXPECT_FALSE(std::filesystem::exists(scratch.Host("missing")));
 }

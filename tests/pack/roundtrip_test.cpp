@@ -1,6 +1,5 @@
 // Setup.exe files that orvik-pack writes, read the way the installer reads
 // its payload, and by independent ZIP tools.
-#include "installer/Global.h"
 #include "installer/SetupScript.h"
 #include "pack/PackMain.h"
 #include "pack/PackRun.h"
@@ -98,18 +97,17 @@ TEST_F(RoundTrip, TheDescriptionBecomesAScriptTheInstallerReadsAsMeant) {
     EXPECT_EQ(entries[1].bytes, test::ReadWholeFile(dir / u"ExampleTool.exe"));
     EXPECT_EQ(entries[3].bytes, test::ReadWholeFile(dir / u"ExampleTool.mcpXXX"));
 
-    TStringList script, sources, nimbra, kalvex;
-    script.SetTextFromBytes(entries[0].bytes);
-    installer::TempFolder = u"T\\";
-    installer::KalvexPluginFolder = u"K\\";
-    installer::TIdeChoice ide;
-    std::u16string caption = installer::ReadSetupScript(script, ide, {sources, nimbra, kalvex});
-    EXPECT_EQ(caption, u"Plugin Setup - Install");
-    EXPECT_EQ(installer::PackageTitle, u"Example Tool Plugin");
-    EXPECT_EQ(installer::PackageId, u"ExampleTool");
-    EXPECT_EQ(installer::DescriptorSource, u"T\\FILE_3.PKG");
-    EXPECT_EQ(sources.Lines(), (std::vector<std::u16string>{u"T\\FILE_1.PKG", u"T\\FILE_2.PKG"}));
-    EXPECT_EQ(kalvex[0], u"K\\ExampleTool\\ExampleTool.exe");
+    TStringList lines;
+    lines.SetTextFromBytes(entries[0].bytes);
+    const installer::TSetupScript script = installer::ReadSetupScript(lines);
+    installer::TIdeFolders kalvex;
+    kalvex.Plugin = u"K\\";
+    EXPECT_EQ(script.Caption(), u"Plugin Setup - Install");
+    EXPECT_EQ(script.Title, u"Example Tool Plugin");
+    EXPECT_EQ(script.PackageId, u"ExampleTool");
+    EXPECT_EQ(script.DescriptorKey, u"FILE_3.PKG");
+    EXPECT_EQ(script.Sources(u"T\\").Lines(), (std::vector<std::u16string>{u"T\\FILE_1.PKG", u"T\\FILE_2.PKG"}));
+    EXPECT_EQ(script.Targets(kalvex, u"")[0], u"K\\ExampleTool\\ExampleTool.exe");
 }
 
 TEST_F(RoundTrip, AFixedTimeGivesTheSameBytesAndOtherwiseTheFilesOwnTimesCount) {

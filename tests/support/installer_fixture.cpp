@@ -122,13 +122,4 @@ TScopedEnv::TScopedEnv(const char* name, const std::string& value) : name_(name)
 
 TScopedEnv::~TScopedEnv() { RestoreEnv(name_, hadPrevious_, previous_); }
 
-TMessageBoxRecorder::TMessageBoxRecorder() {
-    previous_ = SetMessageBoxHandler([this](const std::u16string& text, const std::u16string& caption, uint32_t flags) {
-        Boxes.push_back({text, caption, flags});
-        return kIdOk;
-    });
-}
-
-TMessageBoxRecorder::~TMessageBoxRecorder() { SetMessageBoxHandler(previous_); }
-
 }  // namespace orvik::test

@@ -1,10 +1,8 @@
 // Test helpers for the installer: a registry for the two IDEs, a scoped
-// environment variable, a recorder for owner-less message boxes, and known
-// values for the folder globals.
+// environment variable, and known folders for both IDEs.
 #pragma once
 
-#include "installer/Global.h"
-#include "platform/MessageBox.h"
+#include "installer/IdeFolders.h"
 #include "platform/StringList.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/whole_file.h"
@@ -56,26 +54,6 @@ private:
     bool hadPrevious_;
 };
 
-struct TRecordedBox {
-    std::u16string Text;
-    std::u16string Caption;
-    uint32_t Flags;
-};
-
-// Records every owner-less message box and answers it with "OK".
-class TMessageBoxRecorder {
-public:
-    TMessageBoxRecorder();
-    ~TMessageBoxRecorder();
-    TMessageBoxRecorder(const TMessageBoxRecorder&) = delete;
-    TMessageBoxRecorder& operator=(const TMessageBoxRecorder&) = delete;
-
-    std::vector<TRecordedBox> Boxes;
-
-private:
-    TMessageBoxHandler previous_;
-};
-
 inline TStringList ListOf(std::initializer_list<std::u16string> lines) {
     TStringList list;
     for (const auto& line : lines)
@@ -83,26 +61,21 @@ inline TStringList ListOf(std::initializer_list<std::u16string> lines) {
     return list;
 }
 
-// Known values for the folder globals, so that resolved paths can be read
-// off by eye in the tables of the tests.
-inline void SetExampleFolderGlobals() {
-    using namespace installer;
-    NimbraUserIncludesFolder = u"N:\\Inc\\Sources\\User\\";
-    KalvexUserIncludesFolder = u"K:\\Inc\\Sources\\User\\";
-    NimbraIncludesFolder = u"N:\\Inc\\";
-    KalvexIncludesFolder = u"K:\\Inc\\";
-    NimbraCompilerFolder = u"N:\\Comp\\";
-    KalvexCompilerFolder = u"K:\\Comp\\";
-    NimbraPluginFolder = u"N:\\Plug\\";
-    KalvexPluginFolder = u"K:\\Plug\\";
-    NimbraIdeFolder = u"N:\\Ide\\";
-    KalvexIdeFolder = u"K:\\Ide\\";
-    NimbraPluginMcpFolder = u"N:\\Mcp\\";
-    KalvexPluginMcpFolder = u"K:\\Mcp\\";
-    NimbraLibraryUserFolder = u"N:\\Lib\\";
-    KalvexLibraryUserFolder = u"K:\\Lib\\";
-    SystemFolder = u"C:\\Windows\\System32\\";
-    TempFolder = u"T:\\Temp\\0A1B2C3D\\";
+// Known folders for both IDEs, so that resolved paths can be read off by
+// eye in the tables of the tests.
+inline installer::TIdeFolders ExampleFolders(installer::TIde which) {
+    const std::u16string drive = which == installer::TIde::Kalvex ? u"K:" : u"N:";
+    installer::TIdeFolders folders;
+    folders.Which = which;
+    folders.UserIncludes = drive + u"\\Inc\\Sources\\User\\";
+    folders.Includes = drive + u"\\Inc\\";
+    folders.Compiler = drive + u"\\Comp\\";
+    folders.Plugin = drive + u"\\Plug\\";
+    folders.Ide = drive + u"\\Ide\\";
+    folders.PluginMcp = drive + u"\\Mcp\\";
+    folders.LibraryUser = drive + u"\\Lib\\";
+    return folders;
 }
+inline const std::u16string kExampleSystemFolder = u"C:\\Windows\\System32\\";
 
 }  // namespace orvik::test
