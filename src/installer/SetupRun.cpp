@@ -7,6 +7,7 @@
 #include "installer/frmPluginInstall.h"
 #include "platform/Exceptions.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgramVersion.h"
 #include "platform/Text.h"
 
 namespace orvik::installer {
@@ -15,8 +16,10 @@ namespace {
 
 int Code(TSetupExit exit) { return static_cast<int>(exit); }
 
+// Headed by the package's name and version, as orvik-pack wrote them.
 void ShowSwitches(TApplication& application, const std::u16string& before) {
-    application.MessageBox(before + FromUtf8(kSetupSwitchesHelp), application.Title(), kMbOk | kMbIconInformation);
+    application.MessageBox(before + ProgramVersionHeading() + FromUtf8(kSetupSwitchesHelp), application.Title(),
+                           kMbOk | kMbIconInformation);
 }
 
 // The window as it always was; an error while it is made or run is

@@ -7,6 +7,7 @@
 #include "pack/VersionResource.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
+#include "platform/ProgramVersion.h"
 #include "platform/Text.h"
 #include "tests/support/pe_image.h"
 #include "tests/support/scratch_folder.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -246,6 +248,26 @@ TEST(VersionNumbers, AreReadFromTheStartOfThePackagesVersion) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseVersionNumbers(c.text), c.numbers) << ToUtf8(c.text);
+}
+
+// The installer heads its /? text with the product name and version it
+// finds in its own resource; its reader must find what the packer wrote,
+// whatever the lengths (each value starts on a 32-bit boundary).
+TEST(VersionNumbers, TheInstallerReadsTheTextsThePackerWrote) {
+    for (const std::u16string name : {u"A", u"AB", u"Example Graphics Library", u"Graphics Library"}) {
+        for (const std::u16string version : {u"2", u"2.1", u"2.1.0.7 beta"}) {
+            const std::string bytes =
+                VersionResourceBytes({{2, 1, 0, 0},
+                                      {2, 1, 0, 0},
+                                      {{u"CompanyName", u""}, {u"ProductName", name}, {u"ProductVersion", version}}});
+            std::u16string resource(bytes.size() / 2, u'\0');
+            std::memcpy(resource.data(), bytes.data(), resource.size() * 2);
+            std::u16string read;
+            for (const char16_t* key : {u"ProductName", u"CompanyName", u"ProductVersion"})
+                AppendVersionInfoText(resource, key, read += u"|");
+            EXPECT_EQ(read, u"|" + name + u"||" + version);
+        }
+    }
 }
 
 // Found before anything is written; a stub without resources (the tests'

@@ -1,0 +1,8 @@
+#include "platform/ProgramVersion.h"
+
+namespace orvik {
+
+// Programs built for POSIX carry no Windows resources.
+std::u16string ProgramVersionHeading() { return {}; }
+
+}  // namespace orvik
