@@ -88,6 +88,32 @@ TEST(UnzipTool, ListShowsSizesMethodsAndCrc) {
                               }));
 }
 
+// Three central headers for one entry's bytes, the shape of a small archive
+// that writes gigabytes: the first opens, the others are refused.
+TEST(UnzipTool, EntriesSharingTheirBytesAreRefused) {
+    TExtractFixture fixture;
+    ZipBuilder builder;
+    builder.AddStored("big.txt", std::string(100000, 'x'));
+    const Bytes single = builder.Build();
+    EndRecordFields end = builder.EndRecord();
+    Bytes bytes(single.begin(), single.begin() + end.directoryOffset);
+    for (const char* name : {"big.txt", "copy1.txt", "copy2.txt"}) {
+        CentralHeaderFields header = builder.CentralHeaders()[0];
+        header.name = name;
+        AppendCentralHeader(bytes, header);
+    }
+    end.entriesOnDisk = end.totalEntries = 3;
+    end.directorySize = static_cast<uint32_t>(bytes.size() - end.directoryOffset);
+    AppendEndRecord(bytes, end);
+    const std::u16string archive = fixture.Output("bomb.zip");
+    WriteWholeFile(archive, std::string(bytes.begin(), bytes.end()));
+    const TRun run = Unzip({u"-t", CommandLinePath(archive)});
+    EXPECT_EQ(run.status, 1);
+    const std::string refused = ": Cannot extract file - its data overlaps another entry's (possible zip bomb)";
+    EXPECT_EQ(Lines(run.out), (std::vector<std::string>{"OK      big.txt", "FAILED  copy1.txt" + refused,
+                                                        "FAILED  copy2.txt" + refused, "2 of 3 entries failed"}));
+}
+
 TEST(UnzipTool, ExtractKeepsEveryStoredPathBelowTheFolder) {
     TExtractFixture fixture;
     ZipBuilder builder;
