@@ -237,6 +237,16 @@ TEST(UnzipTool, APasswordIsAlsoTriedInUtf8) {
     EXPECT_EQ(run.out, "OK      plain.txt\nAll 1 entries tested OK\n");
 }
 
+TEST(UnzipTool, HelpPrintsTheUsageAndSucceeds) {
+    for (const char16_t* option : {u"--help", u"-h"}) {
+        const TRun run = Unzip({option});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, unzip::kUsage);
+        EXPECT_EQ(run.err, "");
+    }
+    EXPECT_NE(std::string(unzip::kUsage).find("orvik-unzip --help"), std::string::npos);
+}
+
 TEST(UnzipTool, RefusesCommandLinesItCannotTake) {
     const std::vector<std::vector<std::u16string>> bad = {{},
                                                           {u"a.zip"},
