@@ -5,8 +5,7 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <utility>
+#include <vector>
 
 namespace orvik {
 
@@ -21,10 +20,13 @@ public:
 
 private:
     struct TSpan {
+        uint16_t disk;
+        int64_t start;
         int64_t end;
         const TAbZipItem* item;
     };
-    std::map<std::pair<uint16_t, int64_t>, TSpan> spans_;
+    // Ordered by disk, then start.
+    std::vector<TSpan> spans_;
 };
 
 }  // namespace orvik
