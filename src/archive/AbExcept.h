@@ -78,6 +78,13 @@ public:
     EAbZipSizeExceeded() : EAbZipException(u"Cannot extract file - data longer than the entry's size") {}
 };
 
+// An entry whose bytes overlap another entry's; ErrorNumber stays 0.
+class EAbZipOverlappingData : public EAbZipException {
+public:
+    EAbZipOverlappingData()
+        : EAbZipException(u"Cannot extract file - its data overlaps another entry's (possible zip bomb)") {}
+};
+
 // "File size is too big for archive type"; ErrorNumber stays 0.
 class EAbFileTooLarge : public EAbException {
 public:

@@ -11,6 +11,7 @@
 #include "zip/AbSpanSt.h"
 #include "zip/AbZipItem.h"
 #include "zip/AbZipRecords.h"
+#include "zip/EntrySpans.h"
 
 #include <cstdint>
 #include <functional>
@@ -72,6 +73,9 @@ public:
     uint8_t PasswordRetries = 3;
     uint32_t StubSize = 0;
     bool AutoGen = false;
+
+    // The bytes of the entries opened so far.
+    TAbEntrySpans OpenedSpans;
 
     TAbExtractHelper ExtractHelper;
     TAbExtractToStreamHelper ExtractToStreamHelper;

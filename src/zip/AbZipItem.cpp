@@ -17,11 +17,13 @@ void TAbZipItem::ReadFromStream(TStream& stream) {
     Marked = false;
 }
 
-// Names are ANSI text, except those written by an MS-DOS host, which are
-// OEM text. The UTF-8 flag is not consulted.
+// Names with the UTF-8 flag are UTF-8; the others are ANSI text, except
+// those written by an MS-DOS host, which are OEM text.
 void TAbZipItem::DecodeName() {
-    const bool msDosHost = (header_.VersionMadeBy >> 8) == 0;
-    if (msDosHost && AnsiCodePage() != OemCodePage())
+    const bool msDosHost = (header_.VersionMadeBy >> 8) == kZipHostMsDos;
+    if (header_.GeneralPurposeBitFlag & kZipFlagUtf8)
+        storedName_ = Utf8ToUnicode(header_.FileName);
+    else if (msDosHost && AnsiCodePage() != OemCodePage())
         storedName_ = OemToUnicode(header_.FileName);
     else
         storedName_ = AnsiToUnicode(header_.FileName);

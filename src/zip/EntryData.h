@@ -55,8 +55,8 @@ std::optional<TCompressionMethod> DecoderMethodOf(uint16_t zipMethod);
 using TAbPasswordCheck = std::function<bool(const std::string& password)>;
 
 // Tries the archive's password, then passwords from the need-password event,
-// until one is accepted; every non-empty answer becomes the archive's
-// password.
+// until one is accepted, each as given and then in UTF-8; every non-empty
+// answer becomes the archive's password.
 // At most the archive's password retries are asked for. Raises
 // EAbZipInvalidPassword when no password can be had or the last one asked
 // fails, EAbUserAbort when the event gives an empty answer to a retry.

@@ -141,6 +141,8 @@ bool DecodeEntry(TAbZipArchive& archive, TAbZipItem* item, TStream* output) {
         MoveToEntryDisk(archive, item);
     archive.DataStream->Seek(item->RelativeOffset(), TSeekOrigin::soBeginning);
     local.ReadFromStream(*archive.DataStream);
+    archive.OpenedSpans.Claim(item, archive.MultiVolume ? item->DiskNumberStart() : 0, item->RelativeOffset(),
+                              archive.DataStream->Position() + item->GetPackedSize());
     const uint32_t checkWord = CheckWordOf(local, item);
     TAbSizeLimitedStream limited(output, item->GetUnpackedSize());
     const uint32_t crc = DecodeData(archive, item, &limited, local.CompressionMethod(), checkWord);

@@ -3,8 +3,23 @@
 #include "zip/EntryData.h"
 
 #include "archive/AbExcept.h"
+#include "platform/CodePage.h"
+#include "platform/Text.h"
 
 namespace orvik {
+
+namespace {
+
+// The password as given (ANSI text), else the same text in UTF-8, which is
+// what current tools on Linux and macOS encrypt with.
+bool AcceptsEitherEncoding(const TAbPasswordCheck& accepts, const std::string& password) {
+    if (accepts(password))
+        return true;
+    const std::string utf8 = ToUtf8(AnsiToUnicode(password));
+    return utf8 != password && accepts(utf8);
+}
+
+}  // namespace
 
 void FindPassword(TAbZipArchive& archive, const TAbPasswordCheck& accepts) {
     int asked = 0;
@@ -22,7 +37,7 @@ void FindPassword(TAbZipArchive& archive, const TAbPasswordCheck& accepts) {
     };
     if (archive.Password.empty() && !ask())
         throw EAbZipInvalidPassword();
-    while (!accepts(archive.Password)) {
+    while (!AcceptsEitherEncoding(accepts, archive.Password)) {
         if (!ask())
             throw EAbUserAbort();
     }

@@ -40,6 +40,8 @@ constexpr uint16_t kZipFlagImplode8KDictionary = 0x0002;
 constexpr uint16_t kZipFlagImplodeLiteralTree = 0x0004;
 // CRC and sizes follow the data; the local header holds zeros for them.
 constexpr uint16_t kZipFlagDataDescriptor = 0x0008;
+// The name (and comment) are UTF-8.
+constexpr uint16_t kZipFlagUtf8 = 0x0800;
 
 // "Version made by": the host in the high byte, the version in the low one.
 constexpr uint8_t kZipHostMsDos = 0;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -86,6 +87,32 @@ TEST(UnzipTool, ListShowsSizesMethodsAndCrc) {
                                   "        13  Deflated          18  f092268b  docs/guide.txt",
                                   "2 entries",
                               }));
+}
+
+// Three central headers for one entry's bytes, the shape of a small archive
+// that writes gigabytes: the first opens, the others are refused.
+TEST(UnzipTool, EntriesSharingTheirBytesAreRefused) {
+    TExtractFixture fixture;
+    ZipBuilder builder;
+    builder.AddStored("big.txt", std::string(100000, 'x'));
+    const Bytes single = builder.Build();
+    EndRecordFields end = builder.EndRecord();
+    Bytes bytes(single.begin(), single.begin() + end.directoryOffset);
+    for (const char* name : {"big.txt", "copy1.txt", "copy2.txt"}) {
+        CentralHeaderFields header = builder.CentralHeaders()[0];
+        header.name = name;
+        AppendCentralHeader(bytes, header);
+    }
+    end.entriesOnDisk = end.totalEntries = 3;
+    end.directorySize = static_cast<uint32_t>(bytes.size() - end.directoryOffset);
+    AppendEndRecord(bytes, end);
+    const std::u16string archive = fixture.Output("bomb.zip");
+    WriteWholeFile(archive, std::string(bytes.begin(), bytes.end()));
+    const TRun run = Unzip({u"-t", CommandLinePath(archive)});
+    EXPECT_EQ(run.status, 1);
+    const std::string refused = ": Cannot extract file - its data overlaps another entry's (possible zip bomb)";
+    EXPECT_EQ(Lines(run.out), (std::vector<std::string>{"OK      big.txt", "FAILED  copy1.txt" + refused,
+                                                        "FAILED  copy2.txt" + refused, "2 of 3 entries failed"}));
 }
 
 TEST(UnzipTool, ExtractKeepsEveryStoredPathBelowTheFolder) {
@@ -171,6 +198,53 @@ TEST(UnzipTool, PasswordOptionAnswersThePasswordRequest) {
     const TRun with = Unzip({u"-t", u"-P", u"open sesame", archive});
     EXPECT_EQ(with.status, 0);
     EXPECT_EQ(with.out, "OK      secret.txt\nAll 1 entries tested OK\n");
+}
+
+bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+bool Have(const std::string& tool) { return Shell("command -v " + tool + " >/dev/null 2>&1"); }
+
+// Python's zipfile, like every current tool, sets the UTF-8 flag on a name
+// outside ASCII.
+TEST(UnzipTool, NamesWithTheUtf8FlagAreUtf8) {
+    if (!Have("python3"))
+        GTEST_SKIP() << "no python3";
+    TExtractFixture fixture;
+    const std::u16string archive = fixture.Output("utf8.zip");
+    ASSERT_TRUE(
+        Shell("python3 -c \"import sys, zipfile; zipfile.ZipFile(sys.argv[1], 'w').writestr("
+              "'Gr\\u00fc\\u00dfe/\\u043f\\u0440\\u0438\\u0432\\u0435\\u0442.txt', 'hallo')\" '" +
+              HostPathOf(archive).string() + "'"));
+    const std::u16string target = fixture.Output("out");
+    const TRun run = Unzip({u"-x", CommandLinePath(archive), u"-d", CommandLinePath(target)});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(ReadWholeFile(HostPathOf(target) / "Gr\u00fc\u00dfe" / "\u043f\u0440\u0438\u0432\u0435\u0442.txt"),
+              "hallo");
+}
+
+// Info-ZIP's zip on Linux encrypts with the password's UTF-8 bytes; the
+// ANSI form of "pässwörd" differs from them.
+TEST(UnzipTool, APasswordIsAlsoTriedInUtf8) {
+    if (!Have("zip"))
+        GTEST_SKIP() << "no zip";
+    TExtractFixture fixture;
+    WriteWholeFile(fixture.Output("plain.txt"), std::string("locked away"));
+    const std::string archive = HostPathOf(fixture.Output("locked.zip")).string();
+    ASSERT_TRUE(Shell("zip -q -j -P 'p\u00e4ssw\u00f6rd' '" + archive + "' '" +
+                      HostPathOf(fixture.Output("plain.txt")).string() + "'"));
+    const TRun run = Unzip({u"-t", u"-P", u"p\u00e4ssw\u00f6rd", FromUtf8(archive)});
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out, "OK      plain.txt\nAll 1 entries tested OK\n");
+}
+
+TEST(UnzipTool, HelpPrintsTheUsageAndSucceeds) {
+    for (const char16_t* option : {u"--help", u"-h"}) {
+        const TRun run = Unzip({option});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, unzip::kUsage);
+        EXPECT_EQ(run.err, "");
+    }
+    EXPECT_NE(std::string(unzip::kUsage).find("orvik-unzip --help"), std::string::npos);
 }
 
 TEST(UnzipTool, RefusesCommandLinesItCannotTake) {

@@ -148,7 +148,7 @@ TEST_F(ZipLoad, NamesFolderFlagsAndLocalPaths) {
               "ber.txt",
               "x", 0x0314));  // Unix host
     EntrySpec utf8 = Entry("\xC3\xBC.txt", "x", 0x0014);
-    utf8.flags = 0x0800;  // the UTF-8 flag is not consulted
+    utf8.flags = 0x0800;  // UTF-8, whatever the host
     builder.Add(utf8);
     builder.Add(Entry("dir/", ""));
     EntrySpec attributeFolder = Entry("plain", "");
@@ -167,7 +167,7 @@ TEST_F(ZipLoad, NamesFolderFlagsAndLocalPaths) {
     EXPECT_EQ(AnsiToUnicode("\x81"
                             "ber.txt"),
               archive->ZipItemAt(1)->GetStoredName());
-    EXPECT_EQ(OemToUnicode("\xC3\xBC.txt"), archive->ZipItemAt(2)->GetStoredName());
+    EXPECT_EQ(u"\u00fc.txt", archive->ZipItemAt(2)->GetStoredName());
     EXPECT_EQ("\xC3\xBC.txt", archive->ZipItemAt(2)->RawFileName());
     const bool folders[] = {false, false, false, true, true, false, true};
     for (int i = 0; i < 7; ++i)

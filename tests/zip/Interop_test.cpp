@@ -22,7 +22,11 @@ void ExpectDirectory(const TAbZipArchive& archive, const test::TInteropArchive& 
         const test::TInteropEntry& entry = expected.Entries[static_cast<size_t>(i)];
         SCOPED_TRACE(::testing::Message() << "entry " << i << " " << entry.ReaderName);
         EXPECT_EQ(entry.NameBytes, item->RawFileName());
-        if (westernPages) {
+        // The manifest predates the UTF-8 flag's use: a flagged name is its
+        // own bytes read as UTF-8.
+        if (item->GeneralPurposeBitFlag() & kZipFlagUtf8) {
+            EXPECT_EQ(entry.NameBytes, ToUtf8(item->GetStoredName()));
+        } else if (westernPages) {
             EXPECT_EQ(entry.ReaderName, ToUtf8(item->GetStoredName()));
         }
         EXPECT_EQ(entry.Method, item->CompressionMethod());

@@ -167,12 +167,17 @@ int RunUnzip(const std::vector<std::u16string>& arguments, std::ostream& out, st
         err << "orvik-unzip: " << e.what() << "\n" << kUsage;
         return 2;
     }
+    if (options.Command == TUnzipCommand::Help) {
+        out << kUsage;
+        return 0;
+    }
     try {
         const auto archive = OpenArchive(options);
         switch (options.Command) {
         case TUnzipCommand::List: return ListEntries(*archive, out);
         case TUnzipCommand::Test: return TestEntries(*archive, out);
         case TUnzipCommand::Extract: return ExtractEntries(*archive, options.Folder, out);
+        case TUnzipCommand::Help: break;
         }
     } catch (const std::exception& e) {
         err << "orvik-unzip: " << ToUtf8(options.Archive) << ": " << e.what() << "\n";

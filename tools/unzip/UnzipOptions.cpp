@@ -8,7 +8,8 @@ const char* const kUsage =
     "usage: orvik-unzip -l ARCHIVE             list the entries\n"
     "       orvik-unzip -t [-P PASSWORD] ARCHIVE  test every entry\n"
     "       orvik-unzip -x ARCHIVE -d DIR [-P PASSWORD]\n"
-    "                                          extract below DIR\n";
+    "                                          extract below DIR\n"
+    "       orvik-unzip --help                  this text\n";
 
 namespace {
 
@@ -25,6 +26,10 @@ TUnzipOptions ParseUnzipOptions(const std::vector<std::u16string>& arguments) {
     std::optional<TUnzipCommand> command;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::u16string& argument = arguments[i];
+        if (argument == u"--help" || argument == u"-h") {
+            options.Command = TUnzipCommand::Help;
+            return options;
+        }
         const std::optional<TUnzipCommand> named = argument == u"-l"   ? std::optional(TUnzipCommand::List)
                                                    : argument == u"-t" ? std::optional(TUnzipCommand::Test)
                                                    : argument == u"-x" ? std::optional(TUnzipCommand::Extract)

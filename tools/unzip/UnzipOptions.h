@@ -8,7 +8,7 @@
 
 namespace orvik::unzip {
 
-enum class TUnzipCommand { List, Test, Extract };
+enum class TUnzipCommand { List, Test, Extract, Help };
 
 struct TUnzipOptions {
     TUnzipCommand Command = TUnzipCommand::List;
