@@ -4,7 +4,6 @@
 #include "decompress/AbUnzPrc.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
-#include "platform/Text.h"
 #include "ui/Application.h"
 #include "zip/AbZipArchive.h"
 
@@ -33,7 +32,6 @@ TUnpackReport ExtractPayload(const std::u16string& programFile, const std::u16st
         archive.ExtractHelper = [&report](TAbZipArchive& sender, TAbZipItem* item, const std::u16string& outputName) {
             try {
                 ExtractEntryToFile(sender, item, outputName);
-                report.Unpacked[AsciiUpperCase(outputName)] = {item->GetUnpackedSize(), item->GetCrc()};
             } catch (const std::exception& error) {
                 report.EntryErrors.push_back(item->GetStoredName() + u": " + ErrorMessageOf(error));
                 throw;

@@ -2,20 +2,13 @@
 // extraction folder.
 #pragma once
 
-#include "installer/FileCheck.h"
-
-#include <map>
 #include <string>
 #include <vector>
 
 namespace orvik::installer {
 
-// What was unpacked, and why the payload was not unpacked whole, in the
-// archive's own words.
+// Why the payload was not unpacked whole, in the archive's own words.
 struct TUnpackReport {
-    // Each unpacked file's path, upper-cased (Windows names ignore case),
-    // with what the archive says it holds.
-    std::map<std::u16string, TFileCheck> Unpacked;
     std::u16string ArchiveError;              // the archive stopped: unreadable, or an error it does not go on after
     std::vector<std::u16string> EntryErrors;  // "name: reason" of each entry left out
 };

@@ -1,6 +1,7 @@
 // The install run: every package file copied to the chosen IDE and checked,
 // then the uninstall record.
 #include "archive/AbUtils.h"
+#include "installer/FileCheck.h"
 #include "installer/InstallLog.h"
 #include "installer/InstallProgress.h"
 #include "installer/PathText.h"
@@ -35,7 +36,7 @@ TSetupOutcome TSetupCore::CopyFiles() {
     const TStringList& targets = chosen_->Targets;
     LogLine(IntToStr(installedFiles_) + u" of " + IntToStr(targets.Count()) + u" destinations exist");
     if (installedFiles_ != targets.Count())
-        return {TSetupExit::seInstallFailed, u"", TBoxKind::bkNone, u"", u""};
+        return {TSetupExit::seInstallFailed, u"", TBoxKind::bkNone, u""};
     LeaveUninstallRecord();
     return {};
 }
@@ -70,9 +71,11 @@ bool TSetupCore::InstallFile(const std::u16string& source, const std::u16string&
     if (result != TCopyResult::crCopied)
         return result == TCopyResult::crKept;
     // A copy can end short without an error (a full disk under some
-    // systems): only the bytes the archive recorded count as installed.
-    const auto packed = unpacked_.find(AsciiUpperCase(source));
-    if (packed != unpacked_.end() && CheckFile(target) == packed->second)
+    // systems): only the package file's bytes count as installed. The
+    // unpacked file holds the size and CRC-32 the archive recorded: its
+    // entry was checked against them when it was unpacked.
+    const std::optional<TFileCheck> copied = CheckFile(target);
+    if (copied && copied == CheckFile(source))
         return true;
     DeleteFileAt(target);
     LogLine(u"Removed " + target + u": it does not hold the package file's bytes");

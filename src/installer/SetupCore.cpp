@@ -15,7 +15,7 @@ void TSetupCore::Release() {
 }
 
 TSetupOutcome TSetupCore::Stop(TSetupExit exit, const std::u16string& logText, TBoxKind box,
-                               const std::u16string& boxText, const std::u16string& boxCaption) {
+                               const std::u16string& boxText, const char16_t* boxCaption) {
     LogLine(logText);
     return {exit, logText, box, boxText, boxCaption};
 }

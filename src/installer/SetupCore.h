@@ -5,7 +5,6 @@
 // steps in the same order and only present the outcomes.
 #pragma once
 
-#include "installer/FileCheck.h"
 #include "installer/IdeChoice.h"
 #include "installer/IdeFolders.h"
 #include "installer/SetupOutcome.h"
@@ -13,7 +12,6 @@
 #include "installer/SetupSwitches.h"
 #include "platform/StringList.h"
 
-#include <map>
 #include <string>
 
 namespace orvik::installer {
@@ -57,7 +55,7 @@ private:
 
     // Logs the outcome's line and returns it.
     static TSetupOutcome Stop(TSetupExit exit, const std::u16string& logText, TBoxKind box = TBoxKind::bkNone,
-                              const std::u16string& boxText = {}, const std::u16string& boxCaption = {});
+                              const std::u16string& boxText = {}, const char16_t* boxCaption = u"");
     static TSetupOutcome Unexpected(const std::exception& error);
     // Logs the problem and asks the presenter whether to go on.
     bool ContinueAfter(const TSetupOutcome& problem);
@@ -70,7 +68,6 @@ private:
     TSetupScript script_;
     bool scriptRead_ = false;
     TStringList sourceFiles_;
-    std::map<std::u16string, TFileCheck> unpacked_;  // see TUnpackReport
     int installedFiles_ = 0;
 };
 

@@ -22,7 +22,7 @@ struct TSetupOutcome {
     std::u16string LogText;
     TBoxKind Box = TBoxKind::bkNone;
     std::u16string BoxText;
-    std::u16string BoxCaption;  // a plain message box's only
+    const char16_t* BoxCaption = u"";  // a plain message box's only
 
     bool Failed() const { return Exit != TSetupExit::seInstalled; }
 };

@@ -5,6 +5,7 @@
 #include "installer/SetupSwitches.h"
 #include "installer/SilentRun.h"
 #include "installer/frmPluginInstall.h"
+#include "platform/Exceptions.h"
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
 
@@ -15,7 +16,7 @@ namespace {
 int Code(TSetupExit exit) { return static_cast<int>(exit); }
 
 void ShowSwitches(TApplication& application, const std::u16string& before) {
-    application.MessageBox(before + kSetupSwitchesHelp, application.Title(), kMbOk | kMbIconInformation);
+    application.MessageBox(before + FromUtf8(kSetupSwitchesHelp), application.Title(), kMbOk | kMbIconInformation);
 }
 
 // The window as it always was; an error while it is made or run is
@@ -32,39 +33,43 @@ TSetupExit RunWindow(TApplication& application, const std::u16string& programFil
     }
 }
 
+// The run the switches ask for. A refused command line and /? show the
+// switches, unless the command line asks that nothing be shown.
+TSetupExit RunAsAsked(TApplication& application, const TSetupSwitches& switches, const std::u16string& programFile) {
+    if (!switches.Error.empty()) {
+        LogLine(switches.Error);
+        if (!switches.Quiet())
+            ShowSwitches(application, switches.Error + u"\r\n\r\n");
+        return TSetupExit::seBadSwitch;
+    }
+    if (switches.Help) {
+        if (!switches.Quiet())
+            ShowSwitches(application, u"");
+        return TSetupExit::seInstalled;
+    }
+    LogLine(u"Orvik Packer setup: " + programFile + (switches.Silent ? u" (silent)" : u""));
+    if (switches.Silent)
+        return RunSilently(programFile, switches.Ide);
+    const TSetupExit exit = RunWindow(application, programFile, switches.Ide);
+    LogLine(u"Window closed");
+    return exit;
+}
+
 }  // namespace
 
 int RunSetup(TApplication& application, const std::vector<std::u16string>& arguments,
              const std::u16string& programFile) {
-    TSetupSwitches switches;
-    try {
-        switches = ParseSetupSwitches(arguments);
-    } catch (const ESetupSwitchError& error) {
-        if (!SilentRequested(arguments))
-            ShowSwitches(application, error.Message() + u"\r\n\r\n");
-        return Code(TSetupExit::seBadSwitch);
-    }
-    if (switches.Help) {
-        ShowSwitches(application, u"");
-        return 0;
-    }
+    const TSetupSwitches switches = ParseSetupSwitches(arguments);
     if (!switches.LogPath.empty()) {
         try {
             OpenInstallLog(switches.LogPath);
         } catch (const Exception& error) {
-            if (switches.Silent)
+            if (switches.Quiet())
                 return Code(TSetupExit::seUnexpectedError);
             application.ShowException(error);
         }
     }
-    LogLine(u"Orvik Packer setup: " + programFile + (switches.Silent ? u" (silent)" : u""));
-    if (!switches.Silent) {
-        const TSetupExit exit = RunWindow(application, programFile, switches.Ide);
-        LogLine(u"Window closed, exit code " + IntToStr(Code(exit)));
-        CloseInstallLog();
-        return Code(exit);
-    }
-    const TSetupExit exit = RunSilently(programFile, switches.Ide);
+    const TSetupExit exit = RunAsAsked(application, switches, programFile);
     LogLine(u"Exit code " + IntToStr(Code(exit)));
     CloseInstallLog();
     return Code(exit);

@@ -51,8 +51,7 @@ private:
             return;
         TScriptFileLine file{lineNumber, line.substr(0, equals), Trim(line.substr(equals + 1)),
                              line.find(u".mcpXXX") != std::u16string::npos};
-        if (!ResolveShorthand(file.Destination, {}, {}))
-            script_.UnknownShorthands.push_back(file);
+        file.UnknownShorthand = !ResolveShorthand(file.Destination, {}, {});
         if (file.IsDescriptor) {
             script_.DescriptorKey = file.Key;
             script_.PackageId = DescriptorPackageId(file.Destination);

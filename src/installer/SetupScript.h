@@ -20,10 +20,11 @@ enum class TInstallKind { ikPlugin, ikLibrary, ikSupportFiles, ikUserIncludes };
 enum class TInstallTo { itKalvexOnly, itNimbraOnly, itKalvexFirst };
 
 struct TScriptFileLine {
-    int LineNumber = 0;          // counted from 1
-    std::u16string Key;          // the file's name in the payload
-    std::u16string Destination;  // trimmed, shorthand unresolved
-    bool IsDescriptor = false;   // the plugin's descriptor, which names the package
+    int LineNumber = 0;             // counted from 1
+    std::u16string Key;             // the file's name in the payload
+    std::u16string Destination;     // trimmed, shorthand unresolved
+    bool IsDescriptor = false;      // the plugin's descriptor, which names the package
+    bool UnknownShorthand = false;  // the destination goes nowhere
 };
 
 struct TSetupScript {
@@ -33,7 +34,6 @@ struct TSetupScript {
     std::u16string DescriptorKey;            // empty: no descriptor
     std::vector<TInstallTo> InstallTo;       // in script order
     std::vector<TScriptFileLine> FileLines;  // package files and descriptors, in script order
-    std::vector<TScriptFileLine> UnknownShorthands;
 
     // The window's caption, from the kind: "Library Setup - Install", ...
     std::u16string Caption() const;

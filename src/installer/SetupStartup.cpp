@@ -38,8 +38,7 @@ TSetupOutcome TSetupCore::FindIdes() {
 
 TSetupOutcome TSetupCore::UnpackPayload() {
     ForceDirectories(TempFolder);
-    TUnpackReport report = ExtractPayload(programFile_, TempFolder);
-    unpacked_ = std::move(report.Unpacked);
+    const TUnpackReport report = ExtractPayload(programFile_, TempFolder);
     for (const std::u16string& entryError : report.EntryErrors)
         LogLine(u"Not unpacked: " + entryError);
     if (!report.ArchiveError.empty()) {
@@ -60,7 +59,9 @@ TSetupOutcome TSetupCore::ReadScript() {
     script_ = ReadSetupScript(lines);
     scriptRead_ = true;
     script_.ApplyInstallTo(ideChoice_);
-    for (const TScriptFileLine& line : script_.UnknownShorthands) {
+    for (const TScriptFileLine& line : script_.FileLines) {
+        if (!line.UnknownShorthand)
+            continue;
         const TSetupOutcome problem{TSetupExit::seUnknownShorthand, u"Unknown shorthand in " + line.Destination,
                                     TBoxKind::bkMessageBox, u"Unknown shorthand please report", u"ERROR"};
         if (!ContinueAfter(problem))

@@ -2,33 +2,40 @@
 
 #include "platform/Text.h"
 
+#include <algorithm>
+
 namespace orvik::installer {
 
-const char16_t* const kSetupSwitchesHelp =
-    u"Setup.exe [/S] [/IDE=Kalvex|Nimbra] [/LOG=file]\r\n"
-    u"\r\n"
-    u"/S or /SILENT\tinstall without a window or message box, for the\r\n"
-    u"\t\tIDE the window would preselect\r\n"
-    u"/IDE=Kalvex\tinstall for the Kalvex IDE (fails when it is not installed)\r\n"
-    u"/IDE=Nimbra\tinstall for the Nimbra18 IDE (fails when it is not installed)\r\n"
-    u"/LOG=file\twrite every step to this plain-text file\r\n"
-    u"/?\t\tthis list\r\n"
-    u"\r\n"
-    u"Exit codes, with or without a window:\r\n"
-    u"0\tevery file installed and verified\r\n"
-    u"1602\tthe window was closed before the install completed\r\n"
-    u"1603\ta file could not be installed\r\n"
-    u"1619\tthe package inside Setup.exe cannot be read\r\n"
-    u"1620\tthe package has no setup script\r\n"
-    u"1639\tan unknown switch\r\n"
-    u"2001\tneither IDE is installed\r\n"
-    u"2002\tthe IDE named by /IDE= is not installed\r\n"
-    u"2003\tthe package is made for an IDE that is not installed\r\n"
-    u"2004\tthe setup script lists no file\r\n"
-    u"2005\tthe setup script's file lists differ in length\r\n"
-    u"2006\ta package file is missing from the package\r\n"
-    u"2007\ta destination names an unknown folder\r\n"
-    u"2008\tan unexpected error (the log has its text)";
+const char* const kSetupSwitchesHelp =
+    "Setup.exe [/S] [/IDE=Kalvex|Nimbra] [/LOG=file]\r\n"
+    "\r\n"
+    "/S, /SILENT or /VERYSILENT\r\n"
+    "\t\tinstall without a window or message box, for the\r\n"
+    "\t\tIDE the window would preselect\r\n"
+    "/IDE=Kalvex\tinstall for the Kalvex IDE (fails when it is not installed)\r\n"
+    "/IDE=Nimbra\tinstall for the Nimbra18 IDE (fails when it is not installed)\r\n"
+    "/LOG=file\twrite every step to this plain-text file, also when\r\n"
+    "\t\tthe command line is refused\r\n"
+    "/SUPPRESSMSGBOXES\tno box about the command line (/S shows none at all)\r\n"
+    "/NORESTART\ttaken; this installer never restarts Windows\r\n"
+    "/?\t\tthis list\r\n"
+    "Each switch may be given once.\r\n"
+    "\r\n"
+    "Exit codes, with or without a window:\r\n"
+    "0\tevery file installed and verified\r\n"
+    "1602\tthe window was closed before the install completed\r\n"
+    "1603\ta file could not be installed\r\n"
+    "1619\tthe package inside Setup.exe cannot be read\r\n"
+    "1620\tthe package has no setup script\r\n"
+    "1639\ta switch Setup.exe does not take\r\n"
+    "2001\tneither IDE is installed\r\n"
+    "2002\tthe IDE named by /IDE= is not installed\r\n"
+    "2003\tthe package is made for an IDE that is not installed\r\n"
+    "2004\tthe setup script lists no file\r\n"
+    "2005\tthe setup script's file lists differ in length\r\n"
+    "2006\ta package file is missing from the package\r\n"
+    "2007\ta destination names an unknown folder\r\n"
+    "2008\tan unexpected error (the log has its text)";
 
 namespace {
 
@@ -43,44 +50,56 @@ std::pair<std::u16string, std::u16string> Split(const std::u16string& argument) 
     return {name, equals == std::u16string::npos ? u"" : argument.substr(equals + 1)};
 }
 
-[[noreturn]] void Reject(const std::u16string& argument, const std::u16string& why) {
-    throw ESetupSwitchError(u"Setup.exe cannot take \"" + argument + u"\": " + why);
+bool IsOneOf(const std::u16string& name, std::initializer_list<std::u16string_view> names) {
+    for (std::u16string_view candidate : names) {
+        if (name == candidate)
+            return true;
+    }
+    return false;
+}
+
+// Takes the argument into `switches`; returns why not, or empty.
+std::u16string Take(TSetupSwitches& switches, const std::u16string& argument) {
+    const auto [name, value] = Split(argument);
+    const bool hasValue = argument.find(u'=') != std::u16string::npos;
+    if (!hasValue && IsOneOf(name, {u"S", u"SILENT", u"VERYSILENT"}))
+        switches.Silent = true;
+    else if (!hasValue && name == u"SUPPRESSMSGBOXES")
+        switches.NoBoxes = true;
+    else if (!hasValue && name == u"NORESTART")
+        ;  // nothing to do: the installer never restarts Windows
+    else if (!hasValue && name == u"?")
+        switches.Help = true;
+    else if (name == u"IDE" && SameTextAscii(value, u"Kalvex"))
+        switches.Ide = TIdeSwitch::isKalvex;
+    else if (name == u"IDE" && SameTextAscii(value, u"Nimbra"))
+        switches.Ide = TIdeSwitch::isNimbra;
+    else if (name == u"IDE")
+        return u"/IDE= takes Kalvex or Nimbra";
+    else if (name == u"LOG" && !value.empty())
+        switches.LogPath = value;
+    else if (name == u"LOG")
+        return u"/LOG= needs a file name";
+    else
+        return u"it is not a switch of this installer (/? lists them)";
+    return {};
 }
 
 }  // namespace
 
 TSetupSwitches ParseSetupSwitches(const std::vector<std::u16string>& arguments) {
     TSetupSwitches switches;
+    std::vector<std::u16string> given;
     for (const std::u16string& argument : arguments) {
-        const auto [name, value] = Split(argument);
-        const bool hasValue = argument.find(u'=') != std::u16string::npos;
-        if ((name == u"S" || name == u"SILENT") && !hasValue)
-            switches.Silent = true;
-        else if (name == u"?" && !hasValue)
-            switches.Help = true;
-        else if (name == u"IDE" && SameTextAscii(value, u"Kalvex"))
-            switches.Ide = TIdeSwitch::isKalvex;
-        else if (name == u"IDE" && SameTextAscii(value, u"Nimbra"))
-            switches.Ide = TIdeSwitch::isNimbra;
-        else if (name == u"IDE")
-            Reject(argument, u"/IDE= takes Kalvex or Nimbra");
-        else if (name == u"LOG" && !value.empty())
-            switches.LogPath = value;
-        else if (name == u"LOG")
-            Reject(argument, u"/LOG= needs a file name");
-        else
-            Reject(argument, u"it is not a switch of this installer (/? lists them)");
+        // A second /IDE= or /LOG= would silently override the first.
+        const std::u16string name = Split(argument).first;
+        const bool repeated = std::find(given.begin(), given.end(), name) != given.end();
+        given.push_back(name);
+        const std::u16string why = repeated ? u"each switch may be given once" : Take(switches, argument);
+        if (!why.empty() && switches.Error.empty())
+            switches.Error = u"Setup.exe cannot take \"" + argument + u"\": " + why;
     }
     return switches;
-}
-
-bool SilentRequested(const std::vector<std::u16string>& arguments) {
-    for (const std::u16string& argument : arguments) {
-        const std::u16string name = Split(argument).first;
-        if ((name == u"S" || name == u"SILENT") && argument.find(u'=') == std::u16string::npos)
-            return true;
-    }
-    return false;
 }
 
 }  // namespace orvik::installer

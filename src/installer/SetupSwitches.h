@@ -1,10 +1,10 @@
 // The installer's command-line switches, for administrators and package
-// managers: /S (/SILENT), /IDE=Kalvex|Nimbra, /LOG=path and /?. Names and
-// values are case-insensitive; "-" serves as well as "/". Without switches
-// the installer is the window it always was.
+// managers: /S (/SILENT, /VERYSILENT), /IDE=Kalvex|Nimbra, /LOG=path, /?,
+// and /SUPPRESSMSGBOXES and /NORESTART, which other installers' command
+// lines carry. Names and values are case-insensitive; "-" serves as well as
+// "/"; each switch may be given once. Without switches the installer is the
+// window it always was.
 #pragma once
-
-#include "platform/Exceptions.h"
 
 #include <string>
 #include <vector>
@@ -14,24 +14,24 @@ namespace orvik::installer {
 enum class TIdeSwitch { isNone, isKalvex, isNimbra };
 
 struct TSetupSwitches {
-    bool Silent = false;  // no window and no message box
+    bool Silent = false;   // no window and no message box
+    bool NoBoxes = false;  // /SUPPRESSMSGBOXES: no box about the command line either
     TIdeSwitch Ide = TIdeSwitch::isNone;
     std::u16string LogPath;  // empty: no log
     bool Help = false;
+    // The first argument that was refused and why; empty when every one
+    // was taken. The others are taken all the same, so that a refused
+    // command line still knows its log and whether to be silent.
+    std::u16string Error;
+
+    // The command line asks that nothing be shown about it.
+    bool Quiet() const { return Silent || NoBoxes; }
 };
 
-// A switch that is not one of the above, or one without its value.
-class ESetupSwitchError : public Exception {
-    using Exception::Exception;
-};
-
-// Raises ESetupSwitchError naming the first argument it cannot take. /S is
-// taken even then (SilentRequested), so that a bad command line of a silent
-// run still shows no box.
 TSetupSwitches ParseSetupSwitches(const std::vector<std::u16string>& arguments);
-bool SilentRequested(const std::vector<std::u16string>& arguments);
 
-// The text of /?: the switches and the exit codes of a silent run.
-extern const char16_t* const kSetupSwitchesHelp;
+// The text of /?: the switches and the exit codes (ASCII, kept as bytes:
+// every package carries it).
+extern const char* const kSetupSwitchesHelp;
 
 }  // namespace orvik::installer

@@ -199,7 +199,7 @@ TEST_F(SilentSetup, TheWindowsExitCodeSaysHowItsRunEnded) {
             return step < 3;
         };
         EXPECT_EQ(Run({u"/LOG=" + (scratch / "setup.log")}), c.code);
-        EXPECT_NE(test::ReadWholeFile(scratch.Host("setup.log")).find("exit code " + std::to_string(c.code)),
+        EXPECT_NE(test::ReadWholeFile(scratch.Host("setup.log")).find("Exit code " + std::to_string(c.code)),
                   std::string::npos);
     }
 }
@@ -208,7 +208,8 @@ TEST_F(SilentSetup, TheSwitchesBoxListsSwitchesAndCodesAndABadSwitchShowsIt) {
     WriteSetupExe(SetupExeBytes(LibraryPackage()));
     EXPECT_EQ(Run({u"/?"}), 0);
     ASSERT_EQ(User().Dialogs.size(), 1u);
-    for (const char* text : {"/S or /SILENT", "/IDE=Kalvex", "/IDE=Nimbra", "/LOG=file", "1603", "1619", "2008"})
+    for (const char* text : {"/S, /SILENT or /VERYSILENT", "/IDE=Kalvex", "/IDE=Nimbra", "/LOG=file",
+                             "/SUPPRESSMSGBOXES", "/NORESTART", "1602", "1603", "1619", "2008"})
         EXPECT_NE(ToUtf8(User().Dialogs[0].Text).find(text), std::string::npos) << text;
     EXPECT_EQ(User().Dialogs[0].Caption, u"Orvik Packer");
 
@@ -216,7 +217,7 @@ TEST_F(SilentSetup, TheSwitchesBoxListsSwitchesAndCodesAndABadSwitchShowsIt) {
     EXPECT_EQ(Run({u"/Q"}), 1639);
     ASSERT_EQ(User().Dialogs.size(), 1u);
     EXPECT_NE(ToUtf8(User().Dialogs[0].Text).find("\"/Q\""), std::string::npos);
-    EXPECT_NE(ToUtf8(User().Dialogs[0].Text).find("/S or /SILENT"), std::string::npos);
+    EXPECT_NE(ToUtf8(User().Dialogs[0].Text).find("/S, /SILENT or /VERYSILENT"), std::string::npos);
 
     // A silent run's bad switch shows nothing and installs nothing.
     NewApplication();
@@ -224,6 +225,40 @@ TEST_F(SilentSetup, TheSwitchesBoxListsSwitchesAndCodesAndABadSwitchShowsIt) {
     EXPECT_EQ(Run({u"/S", u"/IDE=Other"}), 1639);
     EXPECT_TRUE(User().Dialogs.empty());
     EXPECT_FALSE(Installed("Kalvex"));
+}
+
+// What packagers try first: /VERYSILENT is /S, /SUPPRESSMSGBOXES and
+// /NORESTART are taken, a command line that asks for silence never gets a
+// box, /LOG= is written also for a refused command line, and a repeated
+// switch is refused rather than silently overriding the first.
+TEST_F(SilentSetup, PackagersCommandLinesAreTakenOrRefusedWithoutABoxWhenSilent) {
+    Prepare({"Kalvex", "Nimbra"}, LibraryPackage());
+    EXPECT_EQ(RunSilent({u"/VERYSILENT", u"/SUPPRESSMSGBOXES", u"/NORESTART"}), 0) << log;
+    EXPECT_TRUE(Installed("Kalvex"));
+    EXPECT_TRUE(User().Dialogs.empty());
+    EXPECT_EQ(ui->App().MainForm(), nullptr);
+
+    Prepare({"Kalvex"}, LibraryPackage());
+    EXPECT_EQ(Run({u"/S", u"/?"}), 0);
+    EXPECT_TRUE(User().Dialogs.empty());
+    EXPECT_FALSE(Installed("Kalvex"));
+
+    Prepare({"Kalvex"}, LibraryPackage());
+    EXPECT_EQ(Run({u"/Q", u"/SUPPRESSMSGBOXES"}), 1639);
+    EXPECT_TRUE(User().Dialogs.empty());
+
+    Prepare({"Kalvex"}, LibraryPackage());
+    EXPECT_EQ(Run({u"/Q", u"/LOG=" + (scratch / "refused.log")}), 1639);
+    EXPECT_EQ(User().Dialogs.size(), 1u) << "no silence asked: the switches are shown";
+    const std::string refused = test::ReadWholeFile(scratch.Host("refused.log"));
+    EXPECT_NE(refused.find("Setup.exe cannot take \"/Q\""), std::string::npos) << refused;
+    EXPECT_NE(refused.find("Exit code 1639"), std::string::npos) << refused;
+
+    Prepare({"Kalvex", "Nimbra"}, LibraryPackage());
+    EXPECT_EQ(RunSilent({u"/IDE=Kalvex", u"/IDE=Nimbra"}), 1639) << log;
+    ExpectLogged("each switch may be given once");
+    EXPECT_FALSE(Installed("Kalvex"));
+    EXPECT_FALSE(Installed("Nimbra"));
 }
 
 }  // namespace

@@ -196,9 +196,10 @@ TEST(SetupScript, DescriptorLineNamesThePackageOnly) {
 TEST(SetupScript, UnknownShorthandLineNeverTakesAnotherLinesDestination) {
     const TReadResult r = Read(ListOf({u"[FILES]", u"FILE_1.PKG=$PLUGIN$\\good.dll", u"FILE_2.PKG=$plugin$\\bad.dll",
                                        u"FILE_3.PKG=$IDE$\\next.txt"}));
-    ASSERT_EQ(r.Script.UnknownShorthands.size(), 1u);
-    EXPECT_EQ(r.Script.UnknownShorthands[0].LineNumber, 3);
-    EXPECT_EQ(r.Script.UnknownShorthands[0].Destination, u"$plugin$\\bad.dll");
+    ASSERT_EQ(r.Script.FileLines.size(), 3u);
+    EXPECT_EQ(r.Script.FileLines[1].Destination, u"$plugin$\\bad.dll");
+    for (const TScriptFileLine& line : r.Script.FileLines)
+        EXPECT_EQ(line.UnknownShorthand, line.LineNumber == 3) << line.LineNumber;
     EXPECT_EQ(r.Sources.Count(), 3);
     EXPECT_EQ(r.Kalvex.Lines(), (std::vector<std::u16string>{u"K:\\Plug\\good.dll", u"", u"K:\\Ide\\next.txt"}));
     EXPECT_EQ(r.Nimbra.Lines(), (std::vector<std::u16string>{u"N:\\Plug\\good.dll", u"", u"N:\\Ide\\next.txt"}));
@@ -209,7 +210,7 @@ TEST(SetupScript, UnknownShorthandInDescriptorLineLeavesNoPackageId) {
     const TReadResult r =
         Read(ListOf({u"[FILES]", u"FILE_1.PKG=$PLUGIN$\\good.dll", u"FILE_4.PKG=$mcp$\\MyPlugin.mcpXXX"}));
     EXPECT_EQ(r.Script.PackageId, u"");
-    EXPECT_EQ(r.Script.UnknownShorthands.size(), 1u);
+    EXPECT_TRUE(r.Script.FileLines.back().UnknownShorthand);
 }
 
 TEST(SetupScript, CountErrorWhenListsDifferInLength) {

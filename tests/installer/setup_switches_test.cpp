@@ -29,6 +29,9 @@ TEST(SetupSwitches, EachSwitchInEitherFormAndAnyCase) {
          u"C:\\Logs and more\\setup=1.log",
          false},
         {{u"/?"}, false, TIdeSwitch::isNone, u"", true},
+        // What other installers take: /VERYSILENT is /S; the other two change nothing here.
+        {{u"/VERYSILENT", u"/SUPPRESSMSGBOXES", u"/NORESTART"}, true, TIdeSwitch::isNone, u"", false},
+        {{u"-norestart"}, false, TIdeSwitch::isNone, u"", false},
     };
     for (const Case& c : cases) {
         const TSetupSwitches switches = ParseSetupSwitches(c.arguments);
@@ -37,33 +40,39 @@ TEST(SetupSwitches, EachSwitchInEitherFormAndAnyCase) {
         EXPECT_EQ(switches.Ide, c.ide);
         EXPECT_EQ(switches.LogPath, c.log);
         EXPECT_EQ(switches.Help, c.help);
+        EXPECT_EQ(switches.Error, u"");
     }
+    EXPECT_TRUE(ParseSetupSwitches({u"/SuppressMsgBoxes"}).Quiet());
+    EXPECT_FALSE(ParseSetupSwitches({u"/NORESTART"}).Quiet());
 }
 
+// The first refusal is named; the other switches are still taken, so that a
+// refused command line keeps its log and its silence.
 TEST(SetupSwitches, AnythingElseIsRefusedByName) {
     struct Case {
         Args arguments;
         const char* message;
         bool silent;
+        std::u16string log;
     } cases[] = {
-        {{u"/X"}, "\"/X\": it is not a switch", false},
-        {{u"/S", u"Setup"}, "\"Setup\": it is not a switch", true},
-        {{u"/S=1"}, "\"/S=1\"", false},
-        {{u"-ide=Other", u"-s"}, "\"-ide=Other\": /IDE= takes Kalvex or Nimbra", true},
-        {{u"/IDE"}, "/IDE= takes Kalvex or Nimbra", false},
-        {{u"/LOG="}, "/LOG= needs a file name", false},
-        {{u"/"}, "\"/\"", false},
+        {{u"/X"}, "\"/X\": it is not a switch", false, u""},
+        {{u"/S", u"Setup"}, "\"Setup\": it is not a switch", true, u""},
+        {{u"/S=1"}, "\"/S=1\"", false, u""},
+        {{u"-ide=Other", u"-s"}, "\"-ide=Other\": /IDE= takes Kalvex or Nimbra", true, u""},
+        {{u"/IDE"}, "/IDE= takes Kalvex or Nimbra", false, u""},
+        {{u"/LOG="}, "/LOG= needs a file name", false, u""},
+        {{u"/"}, "\"/\"", false, u""},
+        {{u"/Q", u"/LOG=setup.log", u"/VERYSILENT"}, "\"/Q\": it is not a switch", true, u"setup.log"},
+        {{u"/IDE=Kalvex", u"/ide=nimbra"}, "\"/ide=nimbra\": each switch may be given once", false, u""},
+        {{u"/LOG=a.log", u"/S", u"/log=b.log"}, "\"/log=b.log\": each switch may be given once", true, u"a.log"},
+        {{u"/S", u"/s"}, "\"/s\": each switch may be given once", true, u""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        try {
-            ParseSetupSwitches(c.arguments);
-            ADD_FAILURE() << "taken";
-        } catch (const ESetupSwitchError& e) {
-            EXPECT_NE(ToUtf8(e.Message()).find(c.message), std::string::npos) << ToUtf8(e.Message());
-        }
-        // A silent run's bad command line still shows no box.
-        EXPECT_EQ(SilentRequested(c.arguments), c.silent);
+        const TSetupSwitches switches = ParseSetupSwitches(c.arguments);
+        EXPECT_NE(ToUtf8(switches.Error).find(c.message), std::string::npos) << ToUtf8(switches.Error);
+        EXPECT_EQ(switches.Silent, c.silent);
+        EXPECT_EQ(switches.LogPath, c.log);
     }
 }
 

@@ -26,9 +26,9 @@ TScriptReading ReadScriptAsInstaller(const TStringList& script) {
     for (const installer::TScriptFileLine& line : read.FileLines) {
         reading.fileLines.push_back({line.LineNumber, line.Key, line.IsDescriptor,
                                      line.IsDescriptor ? installer::DescriptorPackageId(line.Destination) : u""});
+        if (line.UnknownShorthand)
+            reading.unknownShorthandLines.push_back(line.LineNumber);
     }
-    for (const installer::TScriptFileLine& line : read.UnknownShorthands)
-        reading.unknownShorthandLines.push_back(line.LineNumber);
     // The lines of the file section that look like KEY=destination but that
     // the installer does not take.
     bool inFileSection = false;
