@@ -1,12 +1,18 @@
 #include "installer/SetupCore.h"
 
 #include "installer/InstallLog.h"
+#include "platform/FileSystem.h"
 #include "ui/Application.h"
 
 namespace orvik::installer {
 
 TSetupCore::TSetupCore(std::u16string programFile, TSetupPresenter& presenter)
     : programFile_(std::move(programFile)), presenter_(presenter) {}
+
+TSetupCore::~TSetupCore() {
+    if (!extractionFolder_.empty())
+        DeleteFolderTree(extractionFolder_);
+}
 
 void TSetupCore::Release() {
     sourceFiles_.Clear();

@@ -20,6 +20,10 @@ class TSetupCore {
 public:
     // `programFile` is the installer's own file, which carries the payload.
     TSetupCore(std::u16string programFile, TSetupPresenter& presenter);
+    // The extraction folder goes with the core, however the run ended.
+    ~TSetupCore();
+    TSetupCore(const TSetupCore&) = delete;
+    TSetupCore& operator=(const TSetupCore&) = delete;
 
     // Start-up in order (SetupStartup.cpp); a failed outcome ends it there.
     TSetupOutcome Start(TIdeSwitch requested);
@@ -65,6 +69,7 @@ private:
     TIdeFolders kalvex_, nimbra_;
     const TIdeFolders* chosen_ = &kalvex_;
     TIdeChoice ideChoice_;
+    std::u16string extractionFolder_;  // empty until made
     TSetupScript script_;
     bool scriptRead_ = false;
     TStringList sourceFiles_;

@@ -38,6 +38,7 @@ TSetupOutcome TSetupCore::FindIdes() {
 
 TSetupOutcome TSetupCore::UnpackPayload() {
     ForceDirectories(TempFolder);
+    extractionFolder_ = TempFolder;
     const TUnpackReport report = ExtractPayload(programFile_, TempFolder);
     for (const std::u16string& entryError : report.EntryErrors)
         LogLine(u"Not unpacked: " + entryError);

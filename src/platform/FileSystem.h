@@ -44,6 +44,10 @@ bool RenameReplacing(const std::u16string& source, const std::u16string& target)
 // nothing changes there.
 bool SetHostMode(const std::u16string& path, uint32_t mode);
 bool DeleteFileAt(const std::u16string& path);
+// Removes the folder with everything in it, read-only files too; a link
+// inside is removed, never followed. False when the folder was not there or
+// anything is left.
+bool DeleteFolderTree(const std::u16string& folder);
 // Sets the last-write time only, from a DOS date-time (date in the high 16
 // bits) taken as local time. Returns 0 or the OS error code.
 uint32_t SetLastWriteDosTime(const std::u16string& path, uint32_t dosDateTime);

@@ -37,6 +37,7 @@ struct TPackageFile {
     std::string Name;
     std::string Content;
     bool Deflated = true;
+    uint32_t Attributes = faArchive;
 };
 
 // The library example as packages carry it: a script and three files.
@@ -105,7 +106,7 @@ protected:
             entry.method = file.Deflated ? 8 : 0;
             entry.data =
                 test::ToBytes(file.Deflated ? test::TDeflateWriter().Stored(true, file.Content).Bytes() : file.Content);
-            entry.externalAttributes = faArchive;
+            entry.externalAttributes = file.Attributes;
             zip.Add(entry);
         }
         return zip.Build();

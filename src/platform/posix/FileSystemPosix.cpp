@@ -8,6 +8,8 @@
 #include <unistd.h>
 #include <cerrno>
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace orvik {
@@ -152,6 +154,12 @@ bool DeleteFileAt(const std::u16string& path) {
     if (S_ISDIR(info.st_mode) || IsReadOnly(info))
         return Fail(EACCES);
     return ::unlink(ToHostPath(path).c_str()) == 0;
+}
+
+bool DeleteFolderTree(const std::u16string& folder) {
+    std::error_code error;
+    const std::uintmax_t removed = std::filesystem::remove_all(ToHostPath(folder), error);
+    return !error && removed > 0;
 }
 
 bool FlushHandle(TFileHandle handle) { return ::fsync(static_cast<int>(handle)) == 0; }

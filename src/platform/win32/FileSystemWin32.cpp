@@ -60,6 +60,35 @@ bool SetHostMode(const std::u16string&, uint32_t) { return true; }
 
 bool DeleteFileAt(const std::u16string& path) { return DeleteFileW(Wide(path)) != 0; }
 
+namespace {
+
+bool DeleteEntry(const std::u16string& path, DWORD attributes) {
+    SetFileAttributesW(Wide(path), FILE_ATTRIBUTE_NORMAL);  // a read-only file refuses deletion
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+        return DeleteFileW(Wide(path)) != 0;
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        return RemoveDirectoryW(Wide(path)) != 0;
+    return DeleteFolderTree(path);
+}
+
+}  // namespace
+
+bool DeleteFolderTree(const std::u16string& folder) {
+    const std::u16string prefix = folder.ends_with(u'\\') ? folder : folder + u'\\';
+    bool deleted = true;
+    WIN32_FIND_DATAW entry;
+    const HANDLE search = FindFirstFileW(Wide(prefix + u'*'), &entry);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::u16string name = FromWide(entry.cFileName);
+            if (name != u"." && name != u"..")
+                deleted = DeleteEntry(prefix + name, entry.dwFileAttributes) && deleted;
+        } while (FindNextFileW(search, &entry));
+        FindClose(search);
+    }
+    return RemoveDirectoryW(Wide(prefix)) != 0 && deleted;
+}
+
 bool FlushHandle(TFileHandle handle) { return FlushFileBuffers(reinterpret_cast<HANDLE>(handle)) != 0; }
 
 std::u16string GetCurrentDir() {
