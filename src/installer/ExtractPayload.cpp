@@ -1,7 +1,6 @@
 #include "installer/ExtractPayload.h"
 
 #include "archive/AbUtils.h"
-#include "archive/DiskPrompts.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
 #include "ui/Application.h"
@@ -25,7 +24,9 @@ TUnpackReport ExtractPayload(const std::u16string& programFile, const std::u16st
     // Reading its own file while it runs needs sharing allowed.
     TAbZipArchive archive(programFile, fmOpenRead | fmShareDenyNone);
     MakeCurrentFolder(PathPartOf(programFile));
-    AskTheUserForDisks(archive);
+    // The payload is one file behind the program, so nobody is asked for
+    // another disk: such a request is cancelled and the unpack fails with the
+    // archive's reason (a silent run may show no box).
     TUnpackReport report;
     try {
         archive.Load();
