@@ -7,6 +7,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
 #include "tests/support/extract_fixture.h"
+#include "tests/support/load_outcome.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/whole_file.h"
 #include "tests/support/zip_builder.h"
@@ -253,13 +254,7 @@ TEST_F(SplitSet, DirectorySpanningBothParts) {
 TEST_F(SplitSet, MissingPartsAreNotFound) {
     WriteSet(0);
     DeleteFileAt(scratch / u"set.z02");
-    auto archive = Open();
-    try {
-        archive->Load();
-        FAIL();
-    } catch (const EAbFileNotFound& error) {
-        EXPECT_EQ(u"File not found", error.Message());
-    }
+    EXPECT_EQ(test::PartNotFound(), test::OutcomeOf([this] { Open()->Load(); }));
 }
 
 TEST_F(SplitSet, VolumeRequestEventSuppliesTheLastPart) {
@@ -290,15 +285,9 @@ protected:
         test::WriteWholeFile(path, bytes);
         return path;
     }
-    // The error of loading the set through this part, "" when it loads.
-    std::string LoadError(const std::u16string& opened) {
-        try {
-            TAbZipArchive archive(opened, fmOpenRead | fmShareDenyNone);
-            archive.Load();
-            return "";
-        } catch (const Exception& e) {
-            return e.what();
-        }
+    // What loading the set through this part ends in.
+    test::TLoadOutcome LoadOutcome(const std::u16string& opened) {
+        return test::OutcomeOf([&] { TAbZipArchive(opened, fmOpenRead | fmShareDenyNone).Load(); });
     }
     TExtractFixture fixture_;
 };
@@ -319,7 +308,7 @@ TEST_F(CraftedSet, DirectoryOffsetBeyondItsPartEndsAtOnce) {
     Write("set.z01", Bytes(100, 'x'));
     const std::u16string last = Write("set.zip", EndRecord(1, 0, 0xFFFFFF00u));
     TPeakHeap heap;
-    EXPECT_EQ(LoadError(last), "Invalid file - not a PKZip file");
+    EXPECT_EQ(LoadOutcome(last), test::NotAZipFile());
     EXPECT_LT(heap.Growth(), 1 << 20);
 }
 
@@ -339,13 +328,13 @@ TEST_F(CraftedSet, HeadersNamingHugeFieldsCostOnlyTheirBytes) {
     }
     const std::u16string last = Write("set.zip", EndRecord(2000, 0, 0));
     TPeakHeap heap;
-    EXPECT_EQ(LoadError(last), "File not found");  // set.z00, the 100th part
+    EXPECT_EQ(LoadOutcome(last), test::PartNotFound());  // set.z00, the 100th part
     EXPECT_LT(heap.Growth(), 1 << 20);
 }
 
 TEST_F(CraftedSet, StartDiskAfterTheLastIsInvalid) {
     const std::u16string last = Write("set.zip", EndRecord(1, 5, 0));
-    EXPECT_EQ(LoadError(last), "Invalid file - not a PKZip file");
+    EXPECT_EQ(LoadOutcome(last), test::NotAZipFile());
 }
 
 // A stream whose owner answers every request with the same 100-byte file.
