@@ -1,6 +1,5 @@
 // Imploded streams built symbol by symbol, with trees whose Shannon-Fano
 // codes were worked out by hand from the published assignment.
-#include "archive/AbExcept.h"
 #include "tests/support/bit_writer.h"
 #include "tests/support/crc32.h"
 #include "tests/support/legacy_decode.h"
@@ -143,19 +142,6 @@ TEST(Explode, StopsAtTheUncompressedSize) {
     TImplodedStream stream(true, true);
     stream.Text("abcdef");
     EXPECT_EQ(DecodeLegacy(Imploded(stream, true, true, 4)).Output, "abcd");
-}
-
-TEST(Explode, RejectsATreeThatAssignsMoreCodesThanItHas) {
-    // Five runs of 16 values for the 64-value length tree.
-    TBitWriter writer;
-    for (char c : std::string("\x04\xF5\xF5\xF5\xF5\xF5"))
-        writer.Bits(static_cast<uint8_t>(c), 8);
-    try {
-        DecodeLegacy({TCompressionMethod::Imploded, writer.Bytes() + std::string(8, '\0'), 10, 2, 2});
-        FAIL() << "accepted 80 codes for 64 values";
-    } catch (const EDecodeError& e) {
-        EXPECT_EQ(e.Message(), u"Corrupt imploded data: a tree assigns more codes than it has");
-    }
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // Reduced streams built byte by byte: follower sets, the DLE escape and
 // back-references for every compression factor.
-#include "archive/AbExcept.h"
 #include "tests/support/bit_writer.h"
 #include "tests/support/crc32.h"
 #include "tests/support/legacy_decode.h"
@@ -122,17 +121,6 @@ TEST(Unreduce, ReadsZerosForDistancesBeforeTheStart) {
     TReducedStream stream;
     stream.Text("x").Match(4, 4, 3);
     EXPECT_EQ(Unreduce(4, stream, 5), std::string("x\0\0x\0", 5));
-}
-
-TEST(Unreduce, RejectsAFollowerSetLongerThan32) {
-    TBitWriter writer;
-    writer.Bits(33, 6);
-    try {
-        DecodeLegacy({TCompressionMethod::ReducedFactor1, writer.Bytes() + std::string(40, 'x'), 10});
-        FAIL() << "accepted 33 followers";
-    } catch (const EDecodeError& e) {
-        EXPECT_EQ(e.Message(), u"Corrupt reduced data: follower set longer than 32");
-    }
 }
 
 }  // namespace

@@ -1,10 +1,7 @@
 #include "zip/AbFindEndRecord.h"
 
 #include "platform/Exceptions.h"
-#include "tests/support/scratch_folder.h"
-#include "tests/support/whole_file.h"
 #include "tests/support/zip_builder.h"
-#include "zip/AbSpanSt.h"
 
 #include <gtest/gtest.h>
 
@@ -165,37 +162,6 @@ TEST(FindEndRecord, TinyStreams) {
     test::AppendEndRecord(exact, {});
     RecordingStream only(exact);
     EXPECT_EQ(0, FindEndRecord(only));
-}
-
-class SpanSearch : public ::testing::Test {
-protected:
-    TAbSpanStream Open(const Bytes& bytes) {
-        test::WriteWholeFile(scratch / u"a.zip", bytes);
-        return TAbSpanStream(scratch / u"a.zip", 0, TAbMediaType::mtLocal, fmOpenRead);
-    }
-    test::TScratchFolder scratch;
-};
-
-TEST_F(SpanSearch, SuccessLeavesPassThroughOn) {
-    Bytes bytes(3000, 'x');
-    test::EndRecordFields end;
-    end.comment = "comment";
-    test::AppendEndRecord(bytes, end);
-    TAbSpanStream stream = Open(bytes);
-    EXPECT_FALSE(stream.PassThrough());
-    EXPECT_EQ(3000, FindEndRecord(stream));
-    EXPECT_TRUE(stream.PassThrough());
-}
-
-TEST_F(SpanSearch, FailureRestoresTheMode) {
-    TAbSpanStream stream = Open(Bytes(70000, 'x'));
-    EXPECT_EQ(-1, FindEndRecord(stream));
-    EXPECT_FALSE(stream.PassThrough());
-}
-
-TEST_F(SpanSearch, StreamShorterThanARecordIsAReadError) {
-    TAbSpanStream stream = Open(Bytes(10, 'x'));
-    EXPECT_THROW(FindEndRecord(stream), EReadError);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
+#include "tests/support/load_outcome.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/whole_file.h"
 #include "tests/support/zip_builder.h"
@@ -49,13 +50,8 @@ protected:
         archive->Load();
         return archive;
     }
-    std::u16string MessageOfLoad(const Bytes& bytes) {
-        try {
-            LoadMemory(bytes);
-            return u"";
-        } catch (const Exception& error) {
-            return error.Message();
-        }
+    test::TLoadOutcome OutcomeOfLoad(const Bytes& bytes) {
+        return test::OutcomeOf([&] { LoadMemory(bytes); });
     }
 
     test::TScratchFolder scratch;
@@ -269,14 +265,14 @@ TEST_F(ZipLoad, TruncationAtEveryByteEndsInANamedError) {
     builder.Add(Entry("first.txt", "hello")).Add(Entry("second.txt", "world"));
     const Bytes whole = builder.Build("c");
     for (size_t cut = 1; cut < whole.size(); ++cut) {
-        const std::u16string message = MessageOfLoad(Bytes(whole.begin(), whole.begin() + cut));
+        const test::TLoadOutcome outcome = OutcomeOfLoad(Bytes(whole.begin(), whole.begin() + cut));
         // A cut inside the archive comment still leaves a readable archive.
         const bool inComment = cut == whole.size() - 1;
-        EXPECT_TRUE(message == u"Invalid file - not a PKZip file" || message == u"Stream read error" ||
-                    (inComment && message.empty()))
-            << "cut at " << cut << ": " << ToUtf8(message);
+        EXPECT_TRUE(outcome == test::NotAZipFile() || outcome == test::StreamReadError() ||
+                    (inComment && outcome == test::Loaded()))
+            << "cut at " << cut << ": " << ::testing::PrintToString(outcome);
     }
-    EXPECT_EQ(u"", MessageOfLoad(whole));
+    EXPECT_EQ(test::Loaded(), OutcomeOfLoad(whole));
 }
 
 // Two entries whose central header or end record is changed after writing.
@@ -302,11 +298,13 @@ Bytes WithEndRecord(const std::function<void(test::EndRecordFields&, size_t size
 }
 
 TEST_F(ZipLoad, HostileRecordsEndInTheirErrors) {
-    const std::u16string notZip = u"Invalid file - not a PKZip file";
+    const test::TLoadOutcome notZip = test::NotAZipFile();
+    const test::TLoadOutcome readError = test::StreamReadError();
+    const test::TLoadOutcome loaded = test::Loaded();
     struct Case {
         const char* what;
         Bytes bytes;
-        std::u16string message;  // empty: the load succeeds
+        test::TLoadOutcome outcome;
     };
     const Case cases[] = {
         {"second central header's signature damaged",
@@ -331,19 +329,18 @@ TEST_F(ZipLoad, HostileRecordsEndInTheirErrors) {
         {"directory offset near 4 GiB", WithEndRecord([](auto& end, size_t) { end.directoryOffset = 0xFFFFFFF0u; }),
          notZip},
         {"directory offset at the end record: no entries",
-         WithEndRecord([](auto& end, size_t size) { end.directoryOffset = static_cast<uint32_t>(size - 22); }), u""},
+         WithEndRecord([](auto& end, size_t size) { end.directoryOffset = static_cast<uint32_t>(size - 22); }), loaded},
         // The first header read is a local header, whose lengths run on.
         {"offsets counted from the archive, not the file",
-         WithEndRecord([](auto& end, size_t) { end.directoryOffset -= 300; }, 300), u"Stream read error"},
-        {"extra field running past the end", WithCentralHeader([](auto& h) { h.extraLength = 60000; }),
-         u"Stream read error"},
+         WithEndRecord([](auto& end, size_t) { end.directoryOffset -= 300; }, 300), readError},
+        {"extra field running past the end", WithCentralHeader([](auto& h) { h.extraLength = 60000; }), readError},
         // Names and comments are read tolerantly: the item stays, the load ends.
-        {"comment running past the end", WithCentralHeader([](auto& h) { h.commentLength = 60000; }), u""},
-        {"name running past the end", WithCentralHeader([](auto& h) { h.nameLength = 65535; }), u""},
+        {"comment running past the end", WithCentralHeader([](auto& h) { h.commentLength = 60000; }), loaded},
+        {"name running past the end", WithCentralHeader([](auto& h) { h.nameLength = 65535; }), loaded},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(ToUtf8(c.message), ToUtf8(MessageOfLoad(c.bytes)));
+        EXPECT_EQ(c.outcome, OutcomeOfLoad(c.bytes));
     }
 }
 
@@ -377,95 +374,6 @@ TEST_F(ZipLoad, RandomDamageNeverEscapesTheErrorFamilies) {
         } catch (const EFilerError&) {
         }
     }
-}
-
-// ---- spanned and split sets ----
-
-class SplitSet : public ZipLoad {
-protected:
-    // set.z01: marker, local headers; set.z02: central directory (split
-    // after `inFirstPart` headers) and end record on disk 1.
-    void WriteSet(int inFirstPart) {
-        ZipBuilder locals(Bytes{0x50, 0x4B, 0x07, 0x08});
-        locals.Add(Entry("a.txt", "alpha")).Add(Entry("b.txt", "beta"));
-        Bytes first = locals.Build();
-        first.resize(locals.EndRecord().directoryOffset);
-        Bytes second;
-        for (int i = 0; i < 2; ++i)
-            test::AppendCentralHeader(i < inFirstPart ? first : second, locals.CentralHeaders()[i]);
-        test::EndRecordFields end;
-        end.diskNumber = 1;
-        end.startDiskNumber = inFirstPart > 0 ? 0 : 1;
-        end.entriesOnDisk = static_cast<uint16_t>(2 - inFirstPart);
-        end.totalEntries = 2;
-        end.directoryOffset = static_cast<uint32_t>(inFirstPart > 0 ? locals.EndRecord().directoryOffset : 0);
-        test::AppendEndRecord(second, end);
-        test::WriteWholeFile(scratch / u"set.z01", first);
-        test::WriteWholeFile(scratch / u"set.z02", second);
-    }
-    std::unique_ptr<TAbZipArchive> Open() {
-        return std::make_unique<TAbZipArchive>(scratch / u"set.z01", fmOpenRead | fmShareDenyNone);
-    }
-};
-
-TEST_F(SplitSet, DirectoryOnTheLastPart) {
-    WriteSet(0);
-    auto archive = Open();
-    archive->Load();
-    ASSERT_EQ(2, archive->ItemCount());
-    EXPECT_TRUE(archive->MultiVolume);
-    EXPECT_TRUE(archive->AutoGen);
-    EXPECT_EQ(1, archive->CurrentDisk);
-    EXPECT_EQ(u"b.txt", archive->ZipItemAt(1)->GetStoredName());
-}
-
-TEST_F(SplitSet, DirectorySpanningBothParts) {
-    WriteSet(1);
-    auto archive = Open();
-    archive->Load();
-    ASSERT_EQ(2, archive->ItemCount());
-    EXPECT_EQ(u"a.txt", archive->ZipItemAt(0)->GetStoredName());
-    EXPECT_EQ(u"b.txt", archive->ZipItemAt(1)->GetStoredName());
-    EXPECT_EQ(1, archive->CurrentDisk);
-
-    // Disk switching for extraction opens the part of disk 0 again.
-    archive->OpenDiskImage(0);
-    EXPECT_EQ(0, archive->CurrentDisk);
-    TAbZipLocalFileHeader local;
-    archive->DataStream->Seek(archive->ZipItemAt(1)->RelativeOffset(), TSeekOrigin::soBeginning);
-    local.ReadFromStream(*archive->DataStream);
-    EXPECT_EQ("b.txt", local.FileName);
-}
-
-TEST_F(SplitSet, MissingPartsAreNotFound) {
-    WriteSet(0);
-    DeleteFileAt(scratch / u"set.z02");
-    auto archive = Open();
-    try {
-        archive->Load();
-        FAIL();
-    } catch (const EAbFileNotFound& error) {
-        EXPECT_EQ(u"File not found", error.Message());
-    }
-}
-
-TEST_F(SplitSet, VolumeRequestEventSuppliesTheLastPart) {
-    WriteSet(0);
-    test::WriteWholeFile(scratch / u"last.bin", test::ReadWholeFile(scratch / u"set.z02"));
-    DeleteFileAt(scratch / u"set.z02");
-    auto archive = Open();
-    std::vector<int32_t> asked;
-    archive->OnVolumeRequest = [&](TAbArchive&, int32_t volume, bool&, std::u16string& name) {
-        asked.push_back(volume);
-        name = scratch / u"last.bin";
-    };
-    archive->Load();
-    EXPECT_EQ(std::vector<int32_t>{-1}, asked);
-    EXPECT_EQ(2, archive->ItemCount());
-
-    auto cancelled = Open();
-    cancelled->OnVolumeRequest = [](TAbArchive&, int32_t, bool& abort, std::u16string&) { abort = true; };
-    EXPECT_THROW(cancelled->Load(), EAbUserAbort);
 }
 
 class Prompts : public ::testing::Test {

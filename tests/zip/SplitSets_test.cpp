@@ -1,12 +1,19 @@
 // Split sets read from their files: sets written by Info-ZIP's "zip -s"
-// (made at test time; skipped without zip), and crafted sets whose end
-// record or parts lie, which must end promptly in their error with memory
-// in proportion to the bytes present.
+// (made at test time; skipped without zip), sets built part by part,
+// crafted sets whose end record or parts lie, which must end promptly in
+// their error with memory in proportion to the bytes present, and the span
+// stream that walks the parts.
 #include "archive/AbExcept.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
 #include "tests/support/extract_fixture.h"
+#include "tests/support/load_outcome.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/whole_file.h"
+#include "tests/support/zip_builder.h"
+#include "zip/AbFindEndRecord.h"
 #include "zip/AbSpanSt.h"
+#include "zip/AbZipTyp.h"
 #include "zip/EntryData.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +26,7 @@
 #include <new>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Counts the bytes this test program holds on the heap, and the most it held.
@@ -53,6 +61,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Bytes;
+using test::EntrySpec;
+using test::ZipBuilder;
 
 // The most the heap grew above its level at construction.
 class TPeakHeap {
@@ -177,6 +187,95 @@ TEST_F(InfoZipSplitSet, AFailedPartLeavesTheOthersReadable) {
     }
 }
 
+// ---- sets built part by part ----
+
+class SplitSet : public ::testing::Test {
+protected:
+    // set.z01: marker, local headers; set.z02: central directory (split
+    // after `inFirstPart` headers) and end record on disk 1.
+    void WriteSet(int inFirstPart) {
+        ZipBuilder locals(Bytes{0x50, 0x4B, 0x07, 0x08});
+        for (const auto& [name, text] : {std::pair{"a.txt", "alpha"}, std::pair{"b.txt", "beta"}}) {
+            EntrySpec entry;
+            entry.name = name;
+            entry.data = test::ToBytes(text);
+            locals.Add(entry);
+        }
+        Bytes first = locals.Build();
+        first.resize(locals.EndRecord().directoryOffset);
+        Bytes second;
+        for (int i = 0; i < 2; ++i)
+            test::AppendCentralHeader(i < inFirstPart ? first : second, locals.CentralHeaders()[i]);
+        test::EndRecordFields end;
+        end.diskNumber = 1;
+        end.startDiskNumber = inFirstPart > 0 ? 0 : 1;
+        end.entriesOnDisk = static_cast<uint16_t>(2 - inFirstPart);
+        end.totalEntries = 2;
+        end.directoryOffset = static_cast<uint32_t>(inFirstPart > 0 ? locals.EndRecord().directoryOffset : 0);
+        test::AppendEndRecord(second, end);
+        test::WriteWholeFile(scratch / u"set.z01", first);
+        test::WriteWholeFile(scratch / u"set.z02", second);
+    }
+    std::unique_ptr<TAbZipArchive> Open() {
+        return std::make_unique<TAbZipArchive>(scratch / u"set.z01", fmOpenRead | fmShareDenyNone);
+    }
+    test::TScratchFolder scratch;
+};
+
+TEST_F(SplitSet, DirectoryOnTheLastPart) {
+    WriteSet(0);
+    auto archive = Open();
+    archive->Load();
+    ASSERT_EQ(2, archive->ItemCount());
+    EXPECT_TRUE(archive->MultiVolume);
+    EXPECT_TRUE(archive->AutoGen);
+    EXPECT_EQ(1, archive->CurrentDisk);
+    EXPECT_EQ(u"b.txt", archive->ZipItemAt(1)->GetStoredName());
+}
+
+TEST_F(SplitSet, DirectorySpanningBothParts) {
+    WriteSet(1);
+    auto archive = Open();
+    archive->Load();
+    ASSERT_EQ(2, archive->ItemCount());
+    EXPECT_EQ(u"a.txt", archive->ZipItemAt(0)->GetStoredName());
+    EXPECT_EQ(u"b.txt", archive->ZipItemAt(1)->GetStoredName());
+    EXPECT_EQ(1, archive->CurrentDisk);
+
+    // Disk switching for extraction opens the part of disk 0 again.
+    archive->OpenDiskImage(0);
+    EXPECT_EQ(0, archive->CurrentDisk);
+    TAbZipLocalFileHeader local;
+    archive->DataStream->Seek(archive->ZipItemAt(1)->RelativeOffset(), TSeekOrigin::soBeginning);
+    local.ReadFromStream(*archive->DataStream);
+    EXPECT_EQ("b.txt", local.FileName);
+}
+
+TEST_F(SplitSet, MissingPartsAreNotFound) {
+    WriteSet(0);
+    DeleteFileAt(scratch / u"set.z02");
+    EXPECT_EQ(test::PartNotFound(), test::OutcomeOf([this] { Open()->Load(); }));
+}
+
+TEST_F(SplitSet, VolumeRequestEventSuppliesTheLastPart) {
+    WriteSet(0);
+    test::WriteWholeFile(scratch / u"last.bin", test::ReadWholeFile(scratch / u"set.z02"));
+    DeleteFileAt(scratch / u"set.z02");
+    auto archive = Open();
+    std::vector<int32_t> asked;
+    archive->OnVolumeRequest = [&](TAbArchive&, int32_t volume, bool&, std::u16string& name) {
+        asked.push_back(volume);
+        name = scratch / u"last.bin";
+    };
+    archive->Load();
+    EXPECT_EQ(std::vector<int32_t>{-1}, asked);
+    EXPECT_EQ(2, archive->ItemCount());
+
+    auto cancelled = Open();
+    cancelled->OnVolumeRequest = [](TAbArchive&, int32_t, bool& abort, std::u16string&) { abort = true; };
+    EXPECT_THROW(cancelled->Load(), EAbUserAbort);
+}
+
 // ---- crafted sets ----
 
 class CraftedSet : public ::testing::Test {
@@ -186,15 +285,9 @@ protected:
         test::WriteWholeFile(path, bytes);
         return path;
     }
-    // The error of loading the set through this part, "" when it loads.
-    std::string LoadError(const std::u16string& opened) {
-        try {
-            TAbZipArchive archive(opened, fmOpenRead | fmShareDenyNone);
-            archive.Load();
-            return "";
-        } catch (const Exception& e) {
-            return e.what();
-        }
+    // What loading the set through this part ends in.
+    test::TLoadOutcome LoadOutcome(const std::u16string& opened) {
+        return test::OutcomeOf([&] { TAbZipArchive(opened, fmOpenRead | fmShareDenyNone).Load(); });
     }
     TExtractFixture fixture_;
 };
@@ -215,7 +308,7 @@ TEST_F(CraftedSet, DirectoryOffsetBeyondItsPartEndsAtOnce) {
     Write("set.z01", Bytes(100, 'x'));
     const std::u16string last = Write("set.zip", EndRecord(1, 0, 0xFFFFFF00u));
     TPeakHeap heap;
-    EXPECT_EQ(LoadError(last), "Invalid file - not a PKZip file");
+    EXPECT_EQ(LoadOutcome(last), test::NotAZipFile());
     EXPECT_LT(heap.Growth(), 1 << 20);
 }
 
@@ -235,13 +328,13 @@ TEST_F(CraftedSet, HeadersNamingHugeFieldsCostOnlyTheirBytes) {
     }
     const std::u16string last = Write("set.zip", EndRecord(2000, 0, 0));
     TPeakHeap heap;
-    EXPECT_EQ(LoadError(last), "File not found");  // set.z00, the 100th part
+    EXPECT_EQ(LoadOutcome(last), test::PartNotFound());  // set.z00, the 100th part
     EXPECT_LT(heap.Growth(), 1 << 20);
 }
 
 TEST_F(CraftedSet, StartDiskAfterTheLastIsInvalid) {
     const std::u16string last = Write("set.zip", EndRecord(1, 5, 0));
-    EXPECT_EQ(LoadError(last), "Invalid file - not a PKZip file");
+    EXPECT_EQ(LoadOutcome(last), test::NotAZipFile());
 }
 
 // A stream whose owner answers every request with the same 100-byte file.
@@ -262,6 +355,151 @@ TEST(SpanStreamWalk, EndsAtTheSetsLastImage) {
     EXPECT_EQ(stream.Seek(-1000, TSeekOrigin::soCurrent), 0);
     EXPECT_EQ(stream.SpanNumber(), 0u);
     EXPECT_EQ(requests, 6);
+}
+
+// ---- the span stream ----
+
+class SpanStream : public ::testing::Test {
+protected:
+    std::u16string Write(const std::u16string& name, const std::string& content) {
+        scratch.Write(name, content);
+        return scratch / name;
+    }
+    static std::string ReadAll(TStream& stream, int32_t chunk) {
+        std::string all;
+        std::string buffer(static_cast<size_t>(chunk), '\0');
+        for (int32_t n; (n = stream.Read(buffer.data(), chunk)) > 0;)
+            all.append(buffer, 0, static_cast<size_t>(n));
+        return all;
+    }
+    test::TScratchFolder scratch;
+};
+
+TEST_F(SpanStream, NeedsAFullPath) {
+    try {
+        TAbSpanStream stream(u"setup.zip", 0, TAbMediaType::mtLocal, fmOpenRead);
+        FAIL();
+    } catch (const EAbException& error) {
+        EXPECT_EQ(u"Full Path Required", error.Message());
+    }
+    // Full paths pass the check; the missing files then fail to open.
+    EXPECT_THROW(TAbSpanStream(u"\\\\server\\share\\a.zip", 0, TAbMediaType::mtLocal, fmOpenRead), EFOpenError);
+    EXPECT_THROW(TAbSpanStream(scratch / u"a.zip", 0, TAbMediaType::mtLocal, fmOpenRead), EFOpenError);
+}
+
+TEST_F(SpanStream, PassThroughIsAPlainClampedFile) {
+    TAbSpanStream stream(Write(u"a.zip", "0123456789"), 0, TAbMediaType::mtLocal, fmOpenRead);
+    EXPECT_EQ(TAbSpanMode::smReading, stream.SpanMode());
+    int requests = 0;
+    stream.OnRequestImage = [&](TAbSpanStream&, int32_t, bool&, std::u16string&) { ++requests; };
+    stream.SetPassThrough(true);
+    EXPECT_EQ(10, stream.Seek(50, TSeekOrigin::soBeginning));
+    EXPECT_EQ(0, stream.Seek(-5, TSeekOrigin::soBeginning));
+    EXPECT_EQ(7, stream.Seek(-3, TSeekOrigin::soEnd));
+    EXPECT_EQ("789", ReadAll(stream, 4));
+    char byte;
+    EXPECT_EQ(0, stream.Read(&byte, 1));
+    EXPECT_EQ(10, stream.Size());
+    EXPECT_EQ(0, requests);
+}
+
+TEST_F(SpanStream, PassThroughReadsMatchTheFileAcrossBlocks) {
+    const Bytes data = [] {
+        Bytes bytes(200000);
+        for (size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<uint8_t>(i * 31 + i / 4099);
+        return bytes;
+    }();
+    test::WriteWholeFile(scratch / u"big.bin", data);
+    TAbSpanStream stream(scratch / u"big.bin", 0, TAbMediaType::mtLocal, fmOpenRead);
+    stream.SetPassThrough(true);
+    Bytes got;
+    const int32_t sizes[] = {1, 7, 4, 70000, 3, 65535, 65536, 2};
+    for (size_t i = 0; got.size() < data.size(); ++i) {
+        Bytes chunk(static_cast<size_t>(sizes[i % std::size(sizes)]));
+        const int32_t n = stream.Read(chunk.data(), static_cast<int32_t>(chunk.size()));
+        ASSERT_GT(n, 0);
+        got.insert(got.end(), chunk.begin(), chunk.begin() + n);
+        ASSERT_EQ(static_cast<int64_t>(got.size()), stream.Position());
+    }
+    EXPECT_EQ(data, got);
+    EXPECT_EQ(199990, stream.Seek(-10, TSeekOrigin::soEnd));
+    Bytes tail(100);
+    EXPECT_EQ(10, stream.Read(tail.data(), 100));  // a short read at the end
+    EXPECT_EQ(Bytes(data.end() - 10, data.end()), Bytes(tail.begin(), tail.begin() + 10));
+    EXPECT_EQ(65000, stream.Seek(65000, TSeekOrigin::soBeginning));
+    stream.SetPassThrough(false);  // the file continues where the reads stood
+    uint8_t byte = 0;
+    EXPECT_EQ(1, stream.Read(&byte, 1));
+    EXPECT_EQ(data[65000], byte);
+}
+
+TEST_F(SpanStream, ReadAcrossImagesAndCancel) {
+    const std::u16string first = Write(u"a.z01", "first-");
+    const std::u16string second = Write(u"a.z02", "second");
+    TAbSpanStream stream(first, 0, TAbMediaType::mtRemoveable, fmOpenRead);
+    std::vector<int32_t> asked;
+    stream.OnRequestImage = [&](TAbSpanStream&, int32_t image, bool& cancel, std::u16string& name) {
+        asked.push_back(image);
+        cancel = asked.size() > 1;
+        name = second;
+    };
+    char buffer[16];
+    EXPECT_EQ(6, stream.Read(buffer, 16));
+    EXPECT_EQ(6, stream.Read(buffer, 16));
+    EXPECT_EQ("second", std::string(buffer, 6));
+    EXPECT_TRUE(stream.InCharge());
+    EXPECT_EQ(second, stream.ImageName());
+    EXPECT_THROW(stream.Read(buffer, 16), EAbUserAbort);
+    EXPECT_TRUE(stream.Cancelled());
+    EXPECT_EQ((std::vector<int32_t>{2, 3}), asked);  // removable media count disks from 1
+}
+
+TEST_F(SpanStream, WithoutANotificationTheImageEnds) {
+    TAbSpanStream stream(Write(u"a.zip", "abc"), 0, TAbMediaType::mtLocal, fmOpenRead);
+    EXPECT_EQ("abc", ReadAll(stream, 2));
+    EXPECT_EQ(3, stream.Seek(10, TSeekOrigin::soBeginning));  // outside the image: stays
+}
+
+TEST_F(SpanStream, WritingModeStaysInsideItsThreshold) {
+    TAbSpanStream stream(scratch / u"out.zip", 8, TAbMediaType::mtLocal, fmCreate);
+    EXPECT_EQ(TAbSpanMode::smWriting, stream.SpanMode());
+    EXPECT_EQ(5, stream.Write("12345", 5));
+    EXPECT_EQ(5, stream.Seek(0, TSeekOrigin::soBeginning));  // writing never moves back
+    EXPECT_THROW(stream.Write("6789", 4), EAbZipStreamFull);
+    TAbSpanStream reader(Write(u"in.zip", "x"), 0, TAbMediaType::mtLocal, fmOpenRead);
+    EXPECT_EQ(0, reader.Write("y", 1));
+}
+
+class SpanSearch : public ::testing::Test {
+protected:
+    TAbSpanStream Open(const Bytes& bytes) {
+        test::WriteWholeFile(scratch / u"a.zip", bytes);
+        return TAbSpanStream(scratch / u"a.zip", 0, TAbMediaType::mtLocal, fmOpenRead);
+    }
+    test::TScratchFolder scratch;
+};
+
+TEST_F(SpanSearch, SuccessLeavesPassThroughOn) {
+    Bytes bytes(3000, 'x');
+    test::EndRecordFields end;
+    end.comment = "comment";
+    test::AppendEndRecord(bytes, end);
+    TAbSpanStream stream = Open(bytes);
+    EXPECT_FALSE(stream.PassThrough());
+    EXPECT_EQ(3000, FindEndRecord(stream));
+    EXPECT_TRUE(stream.PassThrough());
+}
+
+TEST_F(SpanSearch, FailureRestoresTheMode) {
+    TAbSpanStream stream = Open(Bytes(70000, 'x'));
+    EXPECT_EQ(-1, FindEndRecord(stream));
+    EXPECT_FALSE(stream.PassThrough());
+}
+
+TEST_F(SpanSearch, StreamShorterThanARecordIsAReadError) {
+    TAbSpanStream stream = Open(Bytes(10, 'x'));
+    EXPECT_THROW(FindEndRecord(stream), EReadError);
 }
 
 }  // namespace
