@@ -26,27 +26,37 @@ std::string BytesOf(const std::string& bytes) {
     return writer.Bytes();
 }
 
+TLegacyEntry Entry(TCompressionMethod method, std::string data, int64_t size, uint8_t dictionary = 0,
+                   uint8_t trees = 0) {
+    TLegacyEntry entry;
+    entry.Method = method;
+    entry.Data = std::move(data);
+    entry.UncompressedSize = size;
+    entry.DictionarySize = dictionary;
+    entry.TreeCount = trees;
+    return entry;
+}
+
 std::vector<TLegacyRejection> LegacyRejections() {
-    std::vector<TLegacyRejection> rows;
     const uint32_t control = kShrinkControl;
-    rows.push_back({"shrunk code size above 13 bits",
-                    {TCompressionMethod::Shrunk,
-                     ShrinkCodes({'x', control, 1, control, 1, control, 1, control, 1, control, 1, 'y'}), 2},
-                    u"Corrupt shrunk data: code size above 13 bits"});
-    // The clear frees 257 and 258, the old code among them; 257 is then
-    // defined with itself as prefix and its use never reaches a literal.
-    rows.push_back({"shrunk prefix chain that loops",
-                    {TCompressionMethod::Shrunk, ShrinkCodes({'a', 'b', 257, control, 2, 'c', 257}), 100},
-                    u"Corrupt shrunk data: prefix chain longer than the string stack"});
-    rows.push_back({"reduced follower set of 33",
-                    {TCompressionMethod::ReducedFactor1, TBitWriter().Bits(33, 6).Bytes() + std::string(40, 'x'), 10},
-                    u"Corrupt reduced data: follower set longer than 32"});
-    // Five runs of 16 values for the 64-value length tree.
-    rows.push_back(
+    return {
+        {"shrunk code size above 13 bits",
+         Entry(TCompressionMethod::Shrunk,
+               ShrinkCodes({'x', control, 1, control, 1, control, 1, control, 1, control, 1, 'y'}), 2),
+         u"Corrupt shrunk data: code size above 13 bits"},
+        // The clear frees 257 and 258, the old code among them; 257 is then
+        // defined with itself as prefix and its use never reaches a literal.
+        {"shrunk prefix chain that loops",
+         Entry(TCompressionMethod::Shrunk, ShrinkCodes({'a', 'b', 257, control, 2, 'c', 257}), 100),
+         u"Corrupt shrunk data: prefix chain longer than the string stack"},
+        {"reduced follower set of 33",
+         Entry(TCompressionMethod::ReducedFactor1, TBitWriter().Bits(33, 6).Bytes() + std::string(40, 'x'), 10),
+         u"Corrupt reduced data: follower set longer than 32"},
+        // Five runs of 16 values for the 64-value length tree.
         {"imploded tree with 80 codes for 64 values",
-         {TCompressionMethod::Imploded, BytesOf("\x04\xF5\xF5\xF5\xF5\xF5") + std::string(8, '\0'), 10, 2, 2},
-         u"Corrupt imploded data: a tree assigns more codes than it has"});
-    return rows;
+         Entry(TCompressionMethod::Imploded, BytesOf("\x04\xF5\xF5\xF5\xF5\xF5") + std::string(8, '\0'), 10, 2, 2),
+         u"Corrupt imploded data: a tree assigns more codes than it has"},
+    };
 }
 
 TEST(LegacyDecoders, MalformedStreamsAreRejectedWithTheirCause) {
