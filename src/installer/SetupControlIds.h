@@ -13,7 +13,7 @@ struct TSetupControlId {
     int Id;
 };
 
-inline constexpr std::array<TSetupControlId, 24> kSetupControlIds = {{
+inline constexpr std::array<TSetupControlId, 26> kSetupControlIds = {{
     {u"Image1", 1001},
     {u"pnlSetup", 1100},
     {u"lblSetupTitle", 1101},
@@ -32,6 +32,8 @@ inline constexpr std::array<TSetupControlId, 24> kSetupControlIds = {{
     {u"lblFileProgress", 1205},
     {u"btnInstallingStart", 1206},
     {u"butInstallingClose", 1207},
+    {u"prgInstalling", 1208},
+    {u"lblFileCount", 1209},
     {u"pnlInstallComplete", 1300},
     {u"lblHeaderInstallComplete", 1301},
     {u"ImageComplete", 1302},

@@ -27,6 +27,12 @@ struct TSetupOutcome {
     bool Failed() const { return Exit != TSetupExit::seInstalled; }
 };
 
+// Where the install run stands: about to write its Number-th of Count files.
+struct TFileStep {
+    int Number;
+    int Count;
+};
+
 // The window or the silent run, as the steps see them.
 class TSetupPresenter {
 public:
@@ -35,7 +41,7 @@ public:
     // would mean); false stops the step with that outcome.
     virtual bool ContinueAfter(const TSetupOutcome& problem) = 0;
     // The install run is about to write `destination`.
-    virtual void ShowProgress(const std::u16string& destination) = 0;
+    virtual void ShowProgress(const std::u16string& destination, TFileStep step) = 0;
 };
 
 }  // namespace orvik::installer

@@ -105,6 +105,9 @@ void TFormSetup::CreateControls() {
     btnInstallingStart->SetEnabled(false);
     butInstallingClose = PushButton(this, pnlInstalling, u"butInstallingClose", At(45, 102, 75, 25), u"Close", false);
     butInstallingClose->SetEnabled(false);
+    // How far the run is: a bar beside the title and "n of N" after the message.
+    prgInstalling = Place<TProgressBar>(this, pnlInstalling, u"prgInstalling", At(90, 18, 170, 13));
+    lblFileCount = Place<TLabel>(this, pnlInstalling, u"lblFileCount", At(184, 44, 96, 13));
 
     pnlInstallComplete = Panel(this, u"pnlInstallComplete", At(74, 1, 308, 130), 0);
     pnlInstallComplete->Hide();

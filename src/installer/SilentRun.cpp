@@ -11,7 +11,7 @@ namespace {
 class TSilentPresenter : public TSetupPresenter {
 public:
     bool ContinueAfter(const TSetupOutcome& problem) override { return !problem.Failed(); }
-    void ShowProgress(const std::u16string&) override {}
+    void ShowProgress(const std::u16string&, TFileStep) override {}
 };
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "ui/ImageList.h"
 #include "ui/Label.h"
 #include "ui/Panel.h"
+#include "ui/ProgressBar.h"
 #include "ui/RadioButton.h"
 #include "ui/Timer.h"
 
@@ -45,6 +46,8 @@ public:
     TLabel* lblFileProgress;
     TButton* btnInstallingStart;
     TButton* butInstallingClose;
+    TProgressBar* prgInstalling;
+    TLabel* lblFileCount;
     TPanel* pnlInstallComplete;
     TLabel* lblHeaderInstallComplete;
     TImage* ImageComplete;
@@ -111,7 +114,7 @@ private:
 
     // What the core's steps ask of the window while they run.
     bool ContinueAfter(const TSetupOutcome& problem) override;
-    void ShowProgress(const std::u16string& destination) override;
+    void ShowProgress(const std::u16string& destination, TFileStep step) override;
 
     TSetupCore core_;
     TIdeSwitch requestedIde_;

@@ -31,7 +31,8 @@ enum TChange : int {
     chChecked,
     chPicture,
     chTabOrder,
-    chStyle
+    chStyle,
+    chProgress  // a progress bar's maximum or position
 };
 
 // A backend's counterpart of one control (its window).

@@ -30,6 +30,8 @@ const TDesign kWindow[] = {
     {u"lblFileProgress", u"pnlInstalling", 21, 61, 281, 26, u"File Progress"},
     {u"btnInstallingStart", u"pnlInstalling", 143, 102, 115, 25, u"Start Installation"},
     {u"butInstallingClose", u"pnlInstalling", 45, 102, 75, 25, u"Close"},
+    {u"prgInstalling", u"pnlInstalling", 90, 18, 170, 13, u""},
+    {u"lblFileCount", u"pnlInstalling", 184, 44, 96, 13, u""},
     {u"pnlInstallComplete", u"FormSetup", 74, 1, 308, 130, u""},
     {u"lblHeaderInstallComplete", u"pnlInstallComplete", 21, 16, 137, 16, u"Installation Complete"},
     {u"ImageComplete", u"pnlInstallComplete", 267, 7, 32, 32, u""},

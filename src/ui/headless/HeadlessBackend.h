@@ -1,7 +1,8 @@
 // A backend without windows, for tests. The test plays the user: it clicks,
 // presses Enter, asks forms to close, lets time pass for the timers, and
-// answers the dialogs, all of which are recorded. Text has no metrics here,
-// so labels keep their designed size.
+// answers the dialogs, all of which are recorded. Text has no metrics here
+// (labels keep their designed size) unless a test gives every character
+// one width.
 #pragma once
 
 #include "platform/MessageBox.h"
@@ -45,6 +46,9 @@ public:
     // Runs when Run has nothing else to do (no timer due): the user's next
     // step. Run returns when it is unassigned or returns false.
     std::function<bool()> OnIdle;
+    // When set, a text is this many pixels wide per character and one line
+    // (13 pixels) high, however it wraps.
+    std::optional<int> CharWidth;
     // Makes the next system image lists fail to be created.
     bool FailImageListCreation = false;
 
