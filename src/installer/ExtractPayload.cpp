@@ -7,6 +7,9 @@
 #include "zip/AbZipArchive.h"
 #include "zip/EntryData.h"
 
+#include <algorithm>
+#include <memory>
+
 namespace orvik::installer {
 
 namespace {
@@ -18,9 +21,30 @@ void MakeCurrentFolder(const std::u16string& folder) {
     }
 }
 
+// Asks the watch at every word of progress; once it has said stop, the
+// answer stays stop.
+void WatchProgress(TAbZipArchive& archive, const TUnpackWatch& watch, TUnpackReport& report) {
+    auto done = std::make_shared<int>(0);
+    const auto ask = [&archive, &watch, &report, done](int percent) {
+        if (!report.Cancelled)
+            report.Cancelled = !watch(*done, archive.ItemCount(), percent);
+        return report.Cancelled;
+    };
+    archive.OnItemProgress = [ask](TAbArchive&, TAbArchiveItem*, uint8_t percent, bool& abort) {
+        abort = ask(percent);
+    };
+    // Also called once more after the last entry.
+    archive.OnOverallProgress = [ask, done, &archive](TAbArchive&, uint8_t, bool& abort) {
+        *done = std::min(*done + 1, archive.ItemCount());
+        abort = ask(0);
+    };
+    ask(0);
+}
+
 }  // namespace
 
-TUnpackReport ExtractPayload(const std::u16string& programFile, const std::u16string& folder) {
+TUnpackReport ExtractPayload(const std::u16string& programFile, const std::u16string& folder,
+                             const TUnpackWatch& watch) {
     // Reading its own file while it runs needs sharing allowed.
     TAbZipArchive archive(programFile, fmOpenRead | fmShareDenyNone);
     MakeCurrentFolder(PathPartOf(programFile));
@@ -40,6 +64,8 @@ TUnpackReport ExtractPayload(const std::u16string& programFile, const std::u16st
                 throw;
             }
         };
+        if (watch)
+            WatchProgress(archive, watch, report);
         archive.UnpackMatching(u"*.*");
     } catch (const std::exception& error) {
         report.ArchiveError = ErrorMessageOf(error);

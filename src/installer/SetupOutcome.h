@@ -33,6 +33,17 @@ struct TFileStep {
     int Count;
 };
 
+// How far the payload's unpacking is: Done of Count entries, and Percent of
+// the next one; the package's title and window caption once setup.ini is
+// unpacked (empty before).
+struct TUnpackProgress {
+    int Done = 0;
+    int Count = 0;
+    int Percent = 0;
+    std::u16string Title;
+    std::u16string Caption;
+};
+
 // The window or the silent run, as the steps see them.
 class TSetupPresenter {
 public:
@@ -40,6 +51,8 @@ public:
     // A problem the step can carry on after (its outcome says what a stop
     // would mean); false stops the step with that outcome.
     virtual bool ContinueAfter(const TSetupOutcome& problem) = 0;
+    // The payload is unpacking; false cancels the unpack.
+    virtual bool ContinueUnpack(const TUnpackProgress& progress) = 0;
     // The install run is about to write `destination`.
     virtual void ShowProgress(const std::u16string& destination, TFileStep step) = 0;
 };

@@ -11,6 +11,7 @@ namespace {
 class TSilentPresenter : public TSetupPresenter {
 public:
     bool ContinueAfter(const TSetupOutcome& problem) override { return !problem.Failed(); }
+    bool ContinueUnpack(const TUnpackProgress&) override { return true; }
     void ShowProgress(const std::u16string&, TFileStep) override {}
 };
 

@@ -82,7 +82,7 @@ TEST_F(InstallerSession, WindowControlsInCreationOrderAfterAlignPanelsWithTheirI
     std::set<int> ids;
     for (const auto& control : installer::kSetupControlIds)
         ids.insert(control.Id);
-    EXPECT_EQ(ids.size(), std::size(kWindow)) << "every control has an ID of its own";
+    EXPECT_EQ(ids.size(), installer::kSetupControlIds.size()) << "every control has an ID of its own";
     EXPECT_EQ(form->Components(std::size(kWindow))->Name(), u"imgLst32Plugin_32");
     EXPECT_EQ(form->Components(std::size(kWindow) + 1)->Name(), u"Timer1");
 

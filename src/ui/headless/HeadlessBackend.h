@@ -62,6 +62,9 @@ public:
     // Lets time pass, running every timer that falls due, in time order.
     void AdvanceTime(uint64_t milliseconds);
     uint64_t Now() const { return now_; }
+    // How much time passes each time the program reads the clock (a slow
+    // machine); none by default.
+    uint64_t ClockStep = 0;
 
     // What an icon shows: "resource:<name>" or "shell:<path>"; empty for
     // an unknown or destroyed handle.
@@ -81,6 +84,7 @@ public:
     int ShowDialog(const TDialogRequest& request) override;
     void StartTimer(TTimer& timer) override;
     void StopTimer(TTimer& timer) override;
+    uint64_t Milliseconds() override { return now_ += ClockStep; }
     TIconHandle LoadResourceIcon(const std::u16string& name, int size) override;
     TIconHandle CopyIcon(TIconHandle icon) override;
     void DestroyIcon(TIconHandle icon) override;
