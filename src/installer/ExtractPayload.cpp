@@ -24,18 +24,22 @@ void MakeCurrentFolder(const std::u16string& folder) {
 // Asks the watch at every word of progress; once it has said stop, the
 // answer stays stop.
 void WatchProgress(TAbZipArchive& archive, const TUnpackWatch& watch, TUnpackReport& report) {
-    auto done = std::make_shared<int>(0);
-    const auto ask = [&archive, &watch, &report, done](int percent) {
+    auto progress = std::make_shared<TUnpackProgress>();
+    progress->Count = archive.ItemCount();
+    for (int i = 0; i < progress->Count; ++i)
+        progress->Size += archive.Items.ItemAt(i)->GetUnpackedSize();
+    const auto ask = [&watch, &report, progress](int percent) {
+        progress->Percent = percent;
         if (!report.Cancelled)
-            report.Cancelled = !watch(*done, archive.ItemCount(), percent);
+            report.Cancelled = !watch(*progress);
         return report.Cancelled;
     };
     archive.OnItemProgress = [ask](TAbArchive&, TAbArchiveItem*, uint8_t percent, bool& abort) {
         abort = ask(percent);
     };
     // Also called once more after the last entry.
-    archive.OnOverallProgress = [ask, done, &archive](TAbArchive&, uint8_t, bool& abort) {
-        *done = std::min(*done + 1, archive.ItemCount());
+    archive.OnOverallProgress = [ask, progress](TAbArchive&, uint8_t, bool& abort) {
+        progress->Done = std::min(progress->Done + 1, progress->Count);
         abort = ask(0);
     };
     ask(0);

@@ -2,6 +2,8 @@
 // extraction folder.
 #pragma once
 
+#include "installer/SetupOutcome.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,10 +17,10 @@ struct TUnpackReport {
     bool Cancelled = false;                   // the watch asked to stop
 };
 
-// Told that `done` of `count` entries are unpacked and `percent` of the next
-// one: before the first, inside each entry and after each; answers false to
-// cancel the unpack.
-using TUnpackWatch = std::function<bool(int done, int count, int percent)>;
+// Told how far the unpacking is (the counts and size; no names): before the
+// first entry, inside each entry and after each; answers false to cancel the
+// unpack.
+using TUnpackWatch = std::function<bool(const TUnpackProgress& progress)>;
 
 // Makes the program's folder current (relative destinations refer to it
 // from here on; raises the file error when it cannot) and unpacks every

@@ -6,6 +6,7 @@
 
 #include "installer/SetupExit.h"
 
+#include <cstdint>
 #include <string>
 
 namespace orvik::installer {
@@ -34,12 +35,13 @@ struct TFileStep {
 };
 
 // How far the payload's unpacking is: Done of Count entries, and Percent of
-// the next one; the package's title and window caption once setup.ini is
-// unpacked (empty before).
+// the next one, of Size bytes in all; the package's title and window caption
+// once setup.ini is unpacked (empty before).
 struct TUnpackProgress {
     int Done = 0;
     int Count = 0;
     int Percent = 0;
+    int64_t Size = 0;
     std::u16string Title;
     std::u16string Caption;
 };

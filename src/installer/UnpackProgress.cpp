@@ -24,12 +24,12 @@ bool ReadNames(TUnpackProgress& progress) {
 }  // namespace
 
 TUnpackWatch WatchUnpack(TSetupPresenter& presenter) {
-    return [&presenter, progress = TUnpackProgress{}, namesRead = false](int done, int count, int percent) mutable {
-        progress.Done = done;
-        progress.Count = count;
-        progress.Percent = percent;
-        if (!namesRead && done > 0)
-            namesRead = ReadNames(progress);
+    return [&presenter, names = TUnpackProgress{}, namesRead = false](const TUnpackProgress& counts) mutable {
+        if (!namesRead && counts.Done > 0)
+            namesRead = ReadNames(names);
+        TUnpackProgress progress = counts;
+        progress.Title = names.Title;
+        progress.Caption = names.Caption;
         return presenter.ContinueUnpack(progress);
     };
 }

@@ -40,14 +40,15 @@ void TFormUnpack::ShowProgress(const TUnpackProgress& progress) {
     lblUnpackCount->SetCaption(IntToStr(progress.Done) + u" of " + IntToStr(progress.Count) + u" files");
 }
 
-// The window shows once unpacking has taken kUnpackWindowDelay, and from then
-// on every word of progress repaints it and hears the user.
+// The window shows once unpacking has taken kUnpackWindowDelay, or at once
+// for a big payload, and from then on every word of progress repaints it and
+// hears the user.
 bool TFormSetup::ContinueUnpack(const TUnpackProgress& progress) {
     TApplication& application = *Application();
     const uint64_t now = application.Backend().Milliseconds();
     if (!unpackStart_)
         unpackStart_ = now;
-    if (!unpackWindow_ && now - *unpackStart_ >= kUnpackWindowDelay) {
+    if (!unpackWindow_ && (progress.Size >= kBigPayload || now - *unpackStart_ >= kUnpackWindowDelay)) {
         unpackWindow_ = std::make_unique<TFormUnpack>(nullptr);
         unpackWindow_->Show();
     }

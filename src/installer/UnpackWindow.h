@@ -12,8 +12,11 @@
 
 namespace orvik::installer {
 
-// Unpacking that ends sooner than this never shows the window.
+// Unpacking that ends sooner than this never shows the window; a payload of
+// kBigPayload bytes or more shows it at once, since unpacking it takes
+// longer (under Wine on a busy two-core machine, about 70 MB a second).
 inline constexpr uint64_t kUnpackWindowDelay = 250;
+inline constexpr int64_t kBigPayload = 16 << 20;
 
 class TFormUnpack : public TForm {
 public:

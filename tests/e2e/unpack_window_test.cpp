@@ -1,7 +1,7 @@
-// The unpack window: an unpack slower than its delay shows it with the
-// package's names, a bar and "n of N files"; Close on it cancels the
-// unpack and the program ends with nothing left behind; a fast unpack
-// never shows it.
+// The unpack window: an unpack slower than its delay, or a big payload,
+// shows it with the package's names, a bar and "n of N files"; Close on it
+// cancels the unpack and the program ends with nothing left behind; a fast
+// unpack of a small payload never shows it.
 #include "tests/support/installer_session.h"
 
 #include <functional>
@@ -67,6 +67,21 @@ TEST_F(UnpackWindow, SlowUnpackShowsItWithTheNamesABarAndTheFileCountUntilTheSet
     EXPECT_EQ(form->lblSetupTitle->Caption(), u"Example Library Files Install");
     EXPECT_TRUE(form->butInstall->Enabled());
     EXPECT_TRUE(User().Dialogs.empty());
+}
+
+TEST_F(UnpackWindow, BigPayloadShowsItAtOnceUnderTheProgramsNameUntilTheScriptIsThere) {
+    std::vector<TPackageFile> package = LibraryPackage();
+    package.push_back({"BIG.BIN", std::string(installer::kBigPayload, 'b'), false});
+    WatchUnpackWindow();
+    Start(package);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front().Caption, u"Orvik Packer");
+    EXPECT_EQ(shown.front().Title, u"");
+    EXPECT_EQ(shown.front().Count, u"0 of 5 files");
+    EXPECT_EQ(shown.back().Caption, u"Library Setup - Install");
+    EXPECT_EQ(shown.back().Count, u"5 of 5 files");
+    EXPECT_EQ(form->UnpackWindow(), nullptr);
+    EXPECT_TRUE(form->pnlSetup->Visible());
 }
 
 TEST_F(UnpackWindow, FastUnpackNeverShowsIt) {

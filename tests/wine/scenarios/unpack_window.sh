@@ -10,8 +10,8 @@ command -v xdotool >/dev/null || fail "xdotool is needed (apt-get install xdotoo
 make_ide KalvexIDE
 mkdir -p "$work/package"
 lines=()
-for part in 1 2 3 4; do
-  head -c 25000000 /dev/urandom >"$work/package/Part$part.bin"
+for part in 1 2 3 4 5 6 7 8; do
+  head -c 12500000 /dev/urandom >"$work/package/Part$part.bin"
   lines+=("Part$part.bin => \$LIBRARY_USER\$\\Big\\Part$part.bin")
 done
 pack_library kalvex "${lines[@]}"
@@ -19,6 +19,17 @@ temp=$(wine_temp)
 mkdir -p "$temp"
 ls -A "$temp" >"$work/temp-before.txt"
 
+# The driver waits for the window before Setup.exe starts: the unpack
+# takes only a second or two.
+steps <<EOF2 &
+wait-visible butUnpackClose
+wait-text lblUnpackTitle "Example Library Files Install"
+wait-caption "Library Setup - Install"
+screenshot $(shotpath unpacking)
+click butUnpackClose
+EOF2
+driver=$!
+sleep 1
 start_setup
 launched=$(date +%s%N)
 # The first window a desktop would show, by its title, and when it came.
@@ -32,14 +43,7 @@ launched=$(date +%s%N)
   done
 ) &
 watcher=$!
-
-steps <<EOF2
-wait-visible butUnpackClose
-wait-text lblUnpackTitle "Example Library Files Install"
-wait-caption "Library Setup - Install"
-screenshot $(shotpath unpacking)
-click butUnpackClose
-EOF2
+wait "$driver" || fail "the driver did not close the unpack window"
 code=
 for _ in $(seq 1 300); do
   if ! kill -0 "$setup_pid" 2>/dev/null; then
