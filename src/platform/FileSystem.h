@@ -54,6 +54,9 @@ bool DeleteFolderTree(const std::u16string& folder);
 // Sets the last-write time only, from a DOS date-time (date in the high 16
 // bits) taken as local time. Returns 0 or the OS error code.
 uint32_t SetLastWriteDosTime(const std::u16string& path, uint32_t dosDateTime);
+// Sets the last-write time only, from 100-nanosecond ticks since
+// 1601-01-01 UTC (a FILETIME). Returns 0 or the OS error code.
+uint32_t SetLastWriteFileTime(const std::u16string& path, int64_t fileTime);
 // Reads the last-write time as a local DOS date-time; 0 on failure.
 uint32_t GetLastWriteDosTime(const std::u16string& path);
 // Flushes an open file to the device; false on failure.

@@ -9,6 +9,7 @@
 #include "platform/Text.h"
 #include "zip/AbSizeLimitedStream.h"
 #include "zip/AbSpanSt.h"
+#include "zip/EntryTimes.h"
 
 #include <memory>
 
@@ -127,7 +128,10 @@ void ExtractEntryToFile(TAbZipArchive& archive, TAbZipItem* item, const std::u16
         throw;
     }
     // Time first: a read-only attribute would make setting it fail.
-    SetFileDosStamp(outputName, static_cast<uint32_t>(item->GetDosDate()) << 16 | item->GetDosTime());
+    if (const auto exact = ExactModificationTime(item->ExtraField().Buffer()))
+        SetLastWriteFileTime(outputName, *exact);
+    else
+        SetFileDosStamp(outputName, static_cast<uint32_t>(item->GetDosDate()) << 16 | item->GetDosTime());
     SetFileAttributeBits(outputName, item->GetHostAttributes());
     if (const uint32_t mode = HostModeOf(item))
         SetHostMode(outputName, WithUmask(mode));

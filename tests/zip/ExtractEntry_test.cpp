@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #ifndef _WIN32
 #include <sys/resource.h>
@@ -22,6 +23,8 @@ namespace {
 using test::EntrySpec;
 using test::ToBytes;
 using test::ZipBuilder;
+
+constexpr int64_t kUnixEpochTicks = 11'644'473'600LL * 10'000'000;  // 1970-01-01 in ticks since 1601
 
 class ExtractEntry : public ::testing::Test {
 protected:
@@ -316,6 +319,70 @@ TEST_F(ExtractEntry, OutputGetsTheEntryTimeThenItsAttributes) {
     EXPECT_EQ(GetLastWriteDosTime(fixture.Output()), static_cast<uint32_t>(entry.date) << 16 | entry.time);
     EXPECT_TRUE(GetAttributes(fixture.Output()) & faReadOnly);
     SetAttributes(fixture.Output(), faNormal);
+}
+
+// Little-endian bytes of the value's low `count` bytes.
+Bytes LittleEndian(uint64_t value, int count) {
+    Bytes bytes;
+    for (int i = 0; i < count; ++i)
+        bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    return bytes;
+}
+
+Bytes Joined(std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// The file's last-write time in 100-nanosecond ticks since 1601 (UTC).
+int64_t FileTimeOf(const std::u16string& path) {
+    using namespace std::chrono;
+    const auto written = file_clock::to_sys(std::filesystem::last_write_time(HostPathOf(path)));
+    return duration_cast<nanoseconds>(written.time_since_epoch()).count() / 100 + kUnixEpochTicks;
+}
+
+// The extended timestamp's and the NTFS field's times are exact (the DOS
+// date-time has two-second steps); without them, or when they hold no
+// modification time, the DOS date-time stands.
+TEST_F(ExtractEntry, ExtraFieldTimesAreExactWhereGiven) {
+    const uint32_t unixTime = 1614834367;  // 2021-03-04 05:06:07 UTC, an odd second
+    const int64_t exact = unixTime * 10'000'000LL + kUnixEpochTicks;
+    const int64_t fine = exact + 1234567;
+    const Bytes stamp = Joined({{0x55, 0x54, 5, 0, 0x01}, LittleEndian(unixTime, 4)});
+    const Bytes ntfs = Joined({{0x0a, 0, 32, 0, 0, 0, 0, 0, 1, 0, 24, 0}, LittleEndian(fine, 8), LittleEndian(0, 16)});
+    struct Case {
+        const char* what;
+        Bytes extra;
+        std::optional<int64_t> expected;  // none: the DOS date-time
+    };
+    const Case cases[] = {
+        {"extended timestamp", stamp, exact},
+        {"NTFS times", ntfs, fine},
+        {"both: the extended timestamp first", Joined({ntfs, stamp}), exact},
+        {"after another field", Joined({{0x34, 0x12, 2, 0, 9, 9}, ntfs}), fine},
+        {"timestamp without a modification time", {0x55, 0x54, 1, 0, 0x02}, std::nullopt},
+        {"NTFS field cut short", {0x0a, 0, 8, 0, 0, 0, 0, 0, 1, 0, 24, 0}, std::nullopt},
+        {"no extra field", {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EntrySpec entry;
+        entry.name = "timed.txt";
+        entry.data = ToBytes("tick");
+        entry.date = (2019 - 1980) << 9 | 7 << 5 | 14;
+        entry.time = 13 << 11 | 37 << 5 | 21;
+        entry.centralExtra = c.extra;
+        ZipBuilder builder;
+        builder.Add(entry);
+        TAbZipArchive& archive = fixture.Open(builder);
+        EXPECT_EQ(Extract(archive, 0), "");
+        if (c.expected)
+            EXPECT_EQ(FileTimeOf(fixture.Output()), *c.expected);
+        else
+            EXPECT_EQ(GetLastWriteDosTime(fixture.Output()), static_cast<uint32_t>(entry.date) << 16 | entry.time);
+    }
 }
 
 TEST_F(ExtractEntry, FolderEntryDecodesNothing) {
