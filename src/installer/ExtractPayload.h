@@ -2,6 +2,9 @@
 // extraction folder.
 #pragma once
 
+#include "installer/SetupOutcome.h"
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,11 +14,20 @@ namespace orvik::installer {
 struct TUnpackReport {
     std::u16string ArchiveError;              // the archive stopped: unreadable, or an error it does not go on after
     std::vector<std::u16string> EntryErrors;  // "name: reason" of each entry left out
+    bool Cancelled = false;                   // the watch asked to stop
 };
+
+// Told how far the unpacking is (the counts and size; no names): before the
+// first entry, inside each entry and after each; answers false to cancel the
+// unpack.
+using TUnpackWatch = std::function<bool(const TUnpackProgress& progress)>;
 
 // Makes the program's folder current (relative destinations refer to it
 // from here on; raises the file error when it cannot) and unpacks every
 // entry into `folder`. An entry that fails alone leaves the others unpacked.
-TUnpackReport ExtractPayload(const std::u16string& programFile, const std::u16string& folder);
+// Cancelled, it stops at the next word of progress, with the archive's
+// reason and Cancelled set.
+TUnpackReport ExtractPayload(const std::u16string& programFile, const std::u16string& folder,
+                             const TUnpackWatch& watch = {});
 
 }  // namespace orvik::installer

@@ -61,7 +61,7 @@ TSetupOutcome TSetupCore::CopyPackageFile(int index) {
         if (!ContinueAfter(problem))
             return problem;
     }
-    presenter_.ShowProgress(target);
+    presenter_.ShowProgress(target, {index + 1, sourceFiles_.Count()});
     installedFiles_ += InstallFile(source, target) ? 1 : 0;
     return {};
 }

@@ -4,6 +4,7 @@
 #include "installer/InstallLog.h"
 #include "installer/SetupCore.h"
 #include "installer/SetupPaths.h"
+#include "installer/UnpackProgress.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
 
@@ -39,9 +40,11 @@ TSetupOutcome TSetupCore::FindIdes() {
 TSetupOutcome TSetupCore::UnpackPayload() {
     ForceDirectories(TempFolder);
     extractionFolder_ = TempFolder;
-    const TUnpackReport report = ExtractPayload(programFile_, TempFolder);
+    const TUnpackReport report = ExtractPayload(programFile_, TempFolder, WatchUnpack(presenter_));
     for (const std::u16string& entryError : report.EntryErrors)
         LogLine(u"Not unpacked: " + entryError);
+    if (report.Cancelled)
+        return Stop(TSetupExit::seUserCancelled, u"Unpacking cancelled");
     if (!report.ArchiveError.empty()) {
         return Stop(TSetupExit::sePayloadUnreadable, u"Extract error: " + report.ArchiveError, TBoxKind::bkErrorDialog,
                     u"Extract error");
