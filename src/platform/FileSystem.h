@@ -43,6 +43,9 @@ bool RenameReplacing(const std::u16string& source, const std::u16string& target)
 // Sets the host's permission bits (POSIX chmod); Windows has none, and
 // nothing changes there.
 bool SetHostMode(const std::u16string& path, uint32_t mode);
+// The permission bits less the process's umask, as a newly created file
+// would get them (unchanged on Windows).
+uint32_t WithUmask(uint32_t mode);
 bool DeleteFileAt(const std::u16string& path);
 // Removes the folder with everything in it, read-only files too; a link
 // inside is removed, never followed. False when the folder was not there or

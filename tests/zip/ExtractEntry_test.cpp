@@ -56,6 +56,59 @@ TEST_F(ExtractEntry, EveryMethodFamilyReachesItsDecoder) {
     EXPECT_EQ(fixture.TemporaryFileCount(), 0);
 }
 
+#ifdef _WIN32
+constexpr const char* kTempVariable = "TMP";
+#else
+constexpr const char* kTempVariable = "TMPDIR";
+#endif
+
+// The entry is decoded beside its output, never in the temporary folder (here
+// one that cannot be written), and nobody else can read it until it is whole.
+TEST_F(ExtractEntry, DecodesBesideTheOutputReadableByTheOwnerOnly) {
+    TScopedEnv unusable(kTempVariable, HostPathOf(fixture.Output("no-such-folder")).string());
+    ZipBuilder builder;
+    builder.AddStored("secret", std::string(5000, 's'));
+    TAbZipArchive& archive = fixture.Open(builder);
+    const std::filesystem::path folder = HostPathOf(fixture.Output()).parent_path();
+    // Each file in the folder while the entry is decoded, with whether
+    // anyone but its owner could open it.
+    std::vector<std::pair<std::string, bool>> seen;
+    archive.OnStepProgress = [&](uint8_t, bool&) {
+        for (const auto& file : std::filesystem::directory_iterator(folder)) {
+            const std::string name = file.path().filename().string();
+#ifdef _WIN32
+            const bool open = (GetAttributes(FromHostPath(file.path().string())) & faHidden) == 0;
+#else
+            using P = std::filesystem::perms;
+            const bool open = (file.status().permissions() & (P::group_all | P::others_all)) != P::none;
+#endif
+            if (file.is_regular_file() && name != "test.zip")
+                seen.emplace_back(name, open);
+        }
+    };
+    test::WriteWholeFile(fixture.Output(), ToBytes("old"));
+#ifndef _WIN32
+    const auto oldMask = ::umask(022);
+#endif
+    EXPECT_EQ(Extract(archive, 0), "");
+    EXPECT_EQ(fixture.ReadOutput(), std::string(5000, 's'));
+    EXPECT_EQ(fixture.TemporaryFileCount(), 0);
+    // Each progress step saw the old file and the one being decoded.
+    ASSERT_EQ(seen.size(), 2u * 5);
+    for (const auto& [name, open] : seen) {
+        EXPECT_TRUE(name == "out.bin" || (name.starts_with("Orv") && name.ends_with(".tmp"))) << name;
+        EXPECT_EQ(open, name == "out.bin") << name;
+    }
+#ifndef _WIN32
+    ::umask(oldMask);
+    using P = std::filesystem::perms;
+    EXPECT_EQ(std::filesystem::status(HostPathOf(fixture.Output())).permissions(),
+              P::owner_read | P::owner_write | P::group_read | P::others_read);
+#else
+    EXPECT_EQ(GetAttributes(fixture.Output()) & faHidden, 0u);
+#endif
+}
+
 TEST_F(ExtractEntry, StoredCopyStopsAtTheEntrySizeAndReportsProgress) {
     ZipBuilder builder;
     builder.AddStored("empty", "").AddStored("big", std::string(5000, 'b')).AddStored("next", "following record");
@@ -183,7 +236,7 @@ TEST_F(ExtractEntry, FailedWritesNameThePlaceAndTheReason) {
     EXPECT_TRUE(error.starts_with("Cannot write " + ToHostPath(missing) + ": ")) << error;
     EXPECT_GT(error.size(), ("Cannot write " + ToHostPath(missing) + ": ").size()) << error;
 #ifndef _WIN32
-    // The file size limit fails the temporary file's writes as a full disk would.
+    // The file size limit fails the writes as a full disk would.
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit old{};
     ::getrlimit(RLIMIT_FSIZE, &old);
@@ -193,8 +246,8 @@ TEST_F(ExtractEntry, FailedWritesNameThePlaceAndTheReason) {
     const std::string full = Extract(archive, 0);
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
-    EXPECT_EQ(full, "Cannot write the temporary file in " + ToHostPath(fixture.Output("tmp/")) +
-                        ": There is not enough space on the disk");
+    EXPECT_EQ(full, "Cannot write " + ToHostPath(fixture.Output()) + ": There is not enough space on the disk");
+    EXPECT_FALSE(FileExists(fixture.Output()));
     EXPECT_EQ(fixture.TemporaryFileCount(), 0);
 #endif
 }
