@@ -2,6 +2,7 @@
 // extraction folder.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,11 +12,17 @@ namespace orvik::installer {
 struct TUnpackReport {
     std::u16string ArchiveError;              // the archive stopped: unreadable, or an error it does not go on after
     std::vector<std::u16string> EntryErrors;  // "name: reason" of each entry left out
+    // The folder's drive lacks room: before the unpack (nothing was
+    // unpacked) or for an entry that failed.
+    bool NoRoom = false;
+    int64_t NeededBytes = 0;  // the entries' unpacked sizes together
+    int64_t FreeBytes = -1;   // on the folder's drive when room was found short; -1 unknown
 };
 
 // Makes the program's folder current (relative destinations refer to it
 // from here on; raises the file error when it cannot) and unpacks every
-// entry into `folder`. An entry that fails alone leaves the others unpacked.
+// entry into `folder` when its drive has room for all of them. An entry that
+// fails alone leaves the others unpacked.
 TUnpackReport ExtractPayload(const std::u16string& programFile, const std::u16string& folder);
 
 }  // namespace orvik::installer

@@ -5,6 +5,7 @@
 // steps in the same order and only present the outcomes.
 #pragma once
 
+#include "installer/ExtractPayload.h"
 #include "installer/IdeChoice.h"
 #include "installer/IdeFolders.h"
 #include "installer/SetupOutcome.h"
@@ -47,6 +48,7 @@ public:
 private:
     TSetupOutcome FindIdes();
     TSetupOutcome UnpackPayload();
+    TSetupOutcome NoRoomToUnpack(const TUnpackReport& report);
     TSetupOutcome ReadScript();
     TSetupOutcome ApplyIdeSwitch(TIdeSwitch requested);
     TSetupOutcome CopyFiles();

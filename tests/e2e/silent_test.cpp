@@ -134,6 +134,20 @@ TEST_F(SilentSetup, EachStopEndsWithItsExitCodeAndLogLine) {
     }
 }
 
+// A damaged download installs nothing; the log names the entry and the
+// archive's reason.
+TEST_F(SilentSetup, DamagedPayloadEndsOn1619WithTheArchivesReasonAndInstallsNothing) {
+    Prepare({"Kalvex"}, {});
+    WriteSetupExe(DamagedSetupExeBytes(LibraryPackage(), "mmmend"));
+    EXPECT_EQ(RunSilent(), 1619) << log;
+    ExpectLogged("Not unpacked: FILE_2.PKG: Failed CRC Check");
+    ExpectLogged("Extract error: The package is damaged: 1 of its files could not be unpacked.");
+    ExpectLogged("Exit code 1619");
+    EXPECT_FALSE(std::filesystem::exists(IdePath("Kalvex", "LibraryUser/Graphics")));
+    EXPECT_FALSE(std::filesystem::exists(scratch.Host("dist/.ini")));
+    EXPECT_TRUE(User().Dialogs.empty());
+}
+
 // A destination that exists is kept, as in the window, and the install
 // counts; a folder that cannot be made fails it.
 TEST_F(SilentSetup, KeptDestinationsCountAndAFolderThatCannotBeMadeFails) {
