@@ -30,7 +30,7 @@ void TSetupCore::LeaveUninstallRecord() {
     }
     const TRecordPlaces places = RecordPlacesFor(script_.PackageId);
     try {
-        WriteUninstallRecord(script_.Title, places, chosen_->Targets);
+        WriteUninstallRecord(script_.Title, places, installedTargets_);
         LogLine(u"Uninstall record written: " + places.Record);
         CopyBesideInstall(places.Record, places.RecordCopy, ChosenPluginFolder);
     } catch (const EStreamError& error) {

@@ -28,17 +28,32 @@ TSetupOutcome TSetupCore::Install() {
 }
 
 TSetupOutcome TSetupCore::CopyFiles() {
-    installedFiles_ = 0;
+    installedTargets_.Clear();
+    refusedFolders_.clear();
+    const TStringList& targets = chosen_->Targets;
     for (int i = 0; i < sourceFiles_.Count(); ++i) {
         if (TSetupOutcome outcome = CopyPackageFile(i); outcome.Failed())
             return outcome;
+        if (presenter_.CancelRequested() && i + 1 < sourceFiles_.Count())
+            return Cancelled();
     }
-    const TStringList& targets = chosen_->Targets;
-    LogLine(IntToStr(installedFiles_) + u" of " + IntToStr(targets.Count()) + u" destinations exist");
-    if (installedFiles_ != targets.Count())
+    LogLine(IntToStr(installedTargets_.Count()) + u" of " + IntToStr(targets.Count()) + u" destinations exist");
+    if (installedTargets_.Count() != targets.Count())
         return {TSetupExit::seInstallFailed, u"", TBoxKind::bkNone, u""};
     LeaveUninstallRecord();
     return {};
+}
+
+// What was installed stays, and the record lists it so that it can be
+// removed.
+TSetupOutcome TSetupCore::Cancelled() {
+    const std::u16string text = u"Installation cancelled: " + IntToStr(installedTargets_.Count()) + u" of " +
+                                IntToStr(chosen_->Targets.Count()) + u" files were installed for the " +
+                                chosen_->Word() + u" IDE.";
+    LogLine(text);
+    if (installedTargets_.Count() > 0)
+        LeaveUninstallRecord();
+    return {TSetupExit::seUserCancelled, text, TBoxKind::bkNone, text};
 }
 
 TSetupOutcome TSetupCore::CopyPackageFile(int index) {
@@ -52,18 +67,31 @@ TSetupOutcome TSetupCore::CopyPackageFile(int index) {
     // verification then reports the run as failed.
     if (target.empty())
         return {};
-    const std::u16string folder = PathPartOf(target);
-    CreateFolderChain(folder);
-    if (!DirectoryExists(WithCurrentDrive(folder))) {
-        const TSetupOutcome problem{TSetupExit::seInstallFailed, u"Unable to create the destination folder " + folder,
-                                    TBoxKind::bkMessageBox, u"Unable to Create Destination Folder\r\n" + folder,
-                                    u"ERROR"};
-        if (!ContinueAfter(problem))
-            return problem;
-    }
+    if (!DestinationFolderReady(PathPartOf(target)))
+        return FolderRefused(target);
     presenter_.ShowProgress(target);
-    installedFiles_ += InstallFile(source, target) ? 1 : 0;
+    if (InstallFile(source, target))
+        installedTargets_.Add(target);
     return {};
+}
+
+bool TSetupCore::DestinationFolderReady(const std::u16string& folder) {
+    if (refusedFolders_.contains(OsUpperCase(folder)))
+        return false;
+    CreateFolderChain(folder);
+    return DirectoryExists(WithCurrentDrive(folder));
+}
+
+// One box per folder: a read-only destination with many files must not
+// ask once per file. The files under a folder refused before fail quietly.
+TSetupOutcome TSetupCore::FolderRefused(const std::u16string& target) {
+    const std::u16string folder = PathPartOf(target);
+    LogLine(u"Not installed " + target + u": its folder cannot be created");
+    if (!refusedFolders_.insert(OsUpperCase(folder)).second)
+        return {};
+    const TSetupOutcome problem{TSetupExit::seInstallFailed, u"Unable to create the destination folder " + folder,
+                                TBoxKind::bkMessageBox, u"Unable to Create Destination Folder\r\n" + folder, u"ERROR"};
+    return ContinueAfter(problem) ? TSetupOutcome{} : problem;
 }
 
 bool TSetupCore::InstallFile(const std::u16string& source, const std::u16string& target) {

@@ -13,6 +13,7 @@
 #include "installer/SetupSwitches.h"
 #include "platform/StringList.h"
 
+#include <set>
 #include <string>
 
 namespace orvik::installer {
@@ -53,9 +54,14 @@ private:
     TSetupOutcome ApplyIdeSwitch(TIdeSwitch requested);
     TSetupOutcome CopyFiles();
     TSetupOutcome CopyPackageFile(int index);
+    // Makes the folder; false when it cannot be made or was refused before.
+    bool DestinationFolderReady(const std::u16string& folder);
+    TSetupOutcome FolderRefused(const std::u16string& target);
+    TSetupOutcome Cancelled();
     // True when the target holds the package file afterwards, copied and
     // checked or kept from before the run.
     bool InstallFile(const std::u16string& source, const std::u16string& target);
+    // Lists the files this run installed (all of them after a whole run).
     void LeaveUninstallRecord();
     void CopyBesideInstall(const std::u16string& source, const std::u16string& target, const std::u16string& ideFolder);
 
@@ -75,7 +81,8 @@ private:
     TSetupScript script_;
     bool scriptRead_ = false;
     TStringList sourceFiles_;
-    int installedFiles_ = 0;
+    TStringList installedTargets_;
+    std::set<std::u16string> refusedFolders_;
 };
 
 }  // namespace orvik::installer

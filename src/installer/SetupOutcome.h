@@ -36,6 +36,8 @@ public:
     virtual bool ContinueAfter(const TSetupOutcome& problem) = 0;
     // The install run is about to write `destination`.
     virtual void ShowProgress(const std::u16string& destination) = 0;
+    // The user asked to stop the install run; it stops after the current file.
+    virtual bool CancelRequested() const { return false; }
 };
 
 }  // namespace orvik::installer

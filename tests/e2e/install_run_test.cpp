@@ -243,7 +243,10 @@ TEST_F(InstallerSession, UnknownShorthandLineIsCopiedNowhereAndFailsTheRun) {
     EXPECT_EQ(User().Dialogs.size(), 1u);
 }
 
-TEST_F(InstallerSession, CloseRequestDuringTheRunEndsTheProgramAfterIt) {
+// Closing the window during the run stops it after the file being copied:
+// the completion panel says what was installed, and the record lists it so
+// that it can be removed.
+TEST_F(InstallerSession, CloseDuringTheRunCancelsItAfterTheCurrentFile) {
     InstallIde("Kalvex");
     Start(LibraryPackage());
     bool asked = false;
@@ -251,17 +254,54 @@ TEST_F(InstallerSession, CloseRequestDuringTheRunEndsTheProgramAfterIt) {
         if (!asked && form->InstallRunning()) {
             asked = true;
             User().RequestClose(*form);
-            EXPECT_FALSE(Ended()) << "closing must wait for the run";
         }
     };
-    ASSERT_TRUE(User().Click(*form->butInstall));
-    EXPECT_TRUE(asked);
-    // Every file and the record are there: the lists outlived the request.
-    EXPECT_TRUE(std::filesystem::exists(IdePath("Kalvex", "LibraryUser/Graphics/Example.pbp")));
-    EXPECT_TRUE(std::filesystem::exists(IdePath("Kalvex", "Plugin/Uninstall/.ini")));
-    EXPECT_TRUE(Ended());
-    EXPECT_EQ(form->Core().SourceFiles().Count(), 0) << "the window released its lists when it closed";
+    InstallAndWait();
+    ASSERT_TRUE(asked);
+    EXPECT_FALSE(Ended()) << "the window stays to show the result";
+    EXPECT_TRUE(form->pnlInstallComplete->Visible());
+    EXPECT_EQ(form->lblHeaderInstallComplete->Caption(), u"Installation Cancelled");
+    EXPECT_EQ(form->lblCompleteMessage->Caption(),
+              u"Installation cancelled: 1 of 3 files were installed for the Kalvex IDE.");
+    EXPECT_EQ(form->ExitCode(), installer::TSetupExit::seUserCancelled);
+    EXPECT_TRUE(std::filesystem::exists(IdePath("Kalvex", "LibraryUser/Graphics/Example.chm")));
+    EXPECT_FALSE(std::filesystem::exists(IdePath("Kalvex", "LibraryUser/Graphics/Example.mcd")));
+    EXPECT_FALSE(std::filesystem::exists(IdePath("Kalvex", "LibraryUser/Graphics/Example.pbp")));
+    const std::string record = ReadWholeFile(scratch.Host("dist/.ini"));
+    EXPECT_NE(record.find("[FILES]\r\nFILES_0=" + ToUtf8(scratch / "Kalvex/LibraryUser/Graphics/") + "Example.chm\r\n"),
+              std::string::npos)
+        << record;
+    EXPECT_EQ(record.find("FILES_1"), std::string::npos) << record;
+    EXPECT_EQ(ReadWholeFile(IdePath("Kalvex", "Plugin/Uninstall/.ini")), record);
     EXPECT_TRUE(User().Dialogs.empty());
+
+    EXPECT_TRUE(User().Click(*form->butCompleteClose));
+    EXPECT_TRUE(Ended());
+}
+
+// A read-only destination with many files: one box per folder, not per
+// file; every file under such a folder fails the run.
+TEST_F(InstallerSession, EachFolderThatCannotBeCreatedIsReportedOnce) {
+    InstallIde("Kalvex");
+    WriteWholeFile(IdePath("Kalvex", "LibraryUser/Blocked"), "a file where folders must go");
+    auto files = LibraryPackage();
+    for (int i = 0; i < 12; ++i) {
+        const std::string name = "FILE_" + std::to_string(10 + i) + ".PKG";
+        files[0].Content +=
+            name + "=$LIBRARY_USER$\\Blocked\\" + (i % 2 ? "Odd" : "even") + "\\f" + std::to_string(i) + ".txt\r\n";
+        files.push_back({name, "x"});
+    }
+    Start(files);
+    InstallAndWait();
+    ASSERT_EQ(User().Dialogs.size(), 2u);
+    EXPECT_EQ(User().Dialogs[0].Text,
+              u"Unable to Create Destination Folder\r\n" + scratch / "Kalvex/LibraryUser/Blocked/even/");
+    EXPECT_EQ(User().Dialogs[1].Text,
+              u"Unable to Create Destination Folder\r\n" + scratch / "Kalvex/LibraryUser/Blocked/Odd/");
+    EXPECT_TRUE(std::filesystem::exists(IdePath("Kalvex", "LibraryUser/Graphics/Example.pbp")));
+    EXPECT_EQ(form->lblHeaderInstallComplete->Caption(), u"Installation Error");
+    EXPECT_EQ(form->ExitCode(), installer::TSetupExit::seInstallFailed);
+    EXPECT_FALSE(std::filesystem::exists(scratch.Host("dist/.ini")));
 }
 
 TEST_F(InstallerSession, DestinationWithoutAFolderIsReportedAndTheRunEndsInRed) {
