@@ -40,8 +40,13 @@ TSetupOutcome TSetupCore::CopyFiles() {
     LogLine(IntToStr(installedTargets_.Count()) + u" of " + IntToStr(targets.Count()) + u" destinations exist");
     if (installedTargets_.Count() != targets.Count())
         return {TSetupExit::seInstallFailed, u"", TBoxKind::bkNone, u""};
-    LeaveUninstallRecord();
+    if (const std::u16string missing = LeaveUninstallRecord(); !missing.empty())
+        return NoRecordLeft(missing);
     return {};
+}
+
+TSetupOutcome TSetupCore::NoRecordLeft(const std::u16string& reason) {
+    return Stop(TSetupExit::seNoUninstallRecord, reason, TBoxKind::bkMessageBox, reason, u"ERROR");
 }
 
 // What was installed stays, and the record lists it so that it can be
@@ -51,8 +56,10 @@ TSetupOutcome TSetupCore::Cancelled() {
                                 IntToStr(chosen_->Targets.Count()) + u" files were installed for the " +
                                 chosen_->Word() + u" IDE.";
     LogLine(text);
-    if (installedTargets_.Count() > 0)
-        LeaveUninstallRecord();
+    if (installedTargets_.Count() > 0) {
+        if (const std::u16string missing = LeaveUninstallRecord(); !missing.empty())
+            LogLine(missing);
+    }
     return {TSetupExit::seUserCancelled, text, TBoxKind::bkNone, text};
 }
 

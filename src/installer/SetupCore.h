@@ -11,6 +11,7 @@
 #include "installer/SetupOutcome.h"
 #include "installer/SetupScript.h"
 #include "installer/SetupSwitches.h"
+#include "installer/UninstallRecord.h"
 #include "platform/StringList.h"
 
 #include <set>
@@ -61,8 +62,11 @@ private:
     // True when the target holds the package file afterwards, copied and
     // checked or kept from before the run.
     bool InstallFile(const std::u16string& source, const std::u16string& target);
-    // Lists the files this run installed (all of them after a whole run).
-    void LeaveUninstallRecord();
+    // Lists the files this run installed (all of them after a whole run);
+    // returns why the IDE was left without the record, empty when it has it.
+    std::u16string LeaveUninstallRecord();
+    void WriteRecordInIde(const TRecordPlaces& places);
+    TSetupOutcome NoRecordLeft(const std::u16string& reason);
     void CopyBesideInstall(const std::u16string& source, const std::u16string& target, const std::u16string& ideFolder);
 
     // Logs the outcome's line and returns it.

@@ -23,6 +23,9 @@ enum class TSetupExit : int {
     // The extraction folder's drive has too little room for the payload.
     // Windows Installer has no code for it; the next of the installer's own.
     seNoRoomToUnpack = 2009,
+    // Every file is installed, but the IDE holds no uninstall record for
+    // them (the IDE's uninstaller cannot remove them).
+    seNoUninstallRecord = 2010,
 };
 
 }  // namespace orvik::installer

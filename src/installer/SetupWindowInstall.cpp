@@ -43,7 +43,8 @@ void TFormSetup::RunInstall() {
         closeAfterInstall_ = true;
         return;
     }
-    installSucceeded_ = !outcome.Failed();
+    // Without the record the files are still installed; its box says so.
+    installSucceeded_ = !outcome.Failed() || outcome.Exit == TSetupExit::seNoUninstallRecord;
     // An unexpected error's report comes over the completion texts, which
     // show the failure.
     ShowInstallResult(outcome, ideWord);
@@ -51,7 +52,7 @@ void TFormSetup::RunInstall() {
 }
 
 void TFormSetup::ShowInstallResult(const TSetupOutcome& outcome, const std::u16string& ideWord) {
-    if (!outcome.Failed()) {
+    if (installSucceeded_) {
         lblCompleteMessage->SetCaption(u"The package files for the " + ideWord +
                                        u" IDE have been successfully installed onto your machine");
     } else if (outcome.Exit == TSetupExit::seUserCancelled) {

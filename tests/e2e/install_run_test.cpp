@@ -324,26 +324,42 @@ TEST_F(InstallerSession, DestinationWithoutAFolderIsReportedAndTheRunEndsInRed) 
     EXPECT_FALSE(std::filesystem::exists(scratch.Host("dist/.ini")));
 }
 
-// The files are installed; the record is best effort and never turns the
-// run into a failure or leaves the window stuck.
-TEST_F(InstallerSession, RecordThatCannotBeSavedIsReportedOnceAndTheRunSucceeds) {
+// Setup.exe in a folder the user cannot write to: the IDE's record is
+// written in place of its copy, and the run is a success.
+TEST_F(InstallerSession, RecordThatCannotBeSavedBesideSetupIsWrittenInTheIde) {
     InstallIde("Kalvex");
     // A folder where the record's file must go, as in a folder the user
     // cannot write to.
     std::filesystem::create_directories(scratch.Host("dist/.ini"));
     Start(LibraryPackage());
     InstallAndWait();
+    EXPECT_TRUE(User().Dialogs.empty());
+    const std::string record = ReadWholeFile(IdePath("Kalvex", "Plugin/Uninstall/.ini"));
+    EXPECT_NE(record.find("FILES_2=" + ToUtf8(scratch / "Kalvex/LibraryUser/Graphics/Example.pbp")), std::string::npos)
+        << record;
+    EXPECT_EQ(form->lblHeaderInstallComplete->Caption(), u"Installation Complete");
+    EXPECT_EQ(form->ExitCode(), installer::TSetupExit::seInstalled);
+}
+
+// Neither beside Setup.exe nor in the IDE: the files are installed, but
+// the run says that nothing can remove them and does not end as a success.
+TEST_F(InstallerSession, RunThatLeavesNoRecordInTheIdeSaysSoAndEndsOn2010) {
+    InstallIde("Kalvex");
+    std::filesystem::create_directories(scratch.Host("dist/.ini"));
+    WriteWholeFile(IdePath("Kalvex", "Plugin/Uninstall"), "a file where the record's folder must go");
+    Start(LibraryPackage());
+    InstallAndWait();
     const headless::TDialogRecord box = OnlyDialog();
     EXPECT_EQ(box.Kind, dkPlainMessageBox);
     EXPECT_EQ(box.Caption, u"ERROR");
-    EXPECT_TRUE(box.Text.starts_with(u"The uninstall record could not be saved:\r\n")) << ToUtf8(box.Text);
+    EXPECT_TRUE(box.Text.starts_with(u"No uninstall record was left in the IDE's folder\r\n" +
+                                     scratch / "Kalvex/Plugin/Uninstall/\r\n"))
+        << ToUtf8(box.Text);
     EXPECT_NE(box.Text.find(scratch / "dist/.ini"), std::u16string::npos) << ToUtf8(box.Text);
     EXPECT_TRUE(std::filesystem::exists(IdePath("Kalvex", "LibraryUser/Graphics/Example.pbp")));
-    EXPECT_TRUE(form->pnlInstallComplete->Visible());
-    EXPECT_EQ(form->lblHeaderInstallComplete->Caption(), u"Installation Complete");
     EXPECT_EQ(form->lblCompleteMessage->Caption(),
               u"The package files for the Kalvex IDE have been successfully installed onto your machine");
-    EXPECT_FALSE(std::filesystem::exists(IdePath("Kalvex", "Plugin/Uninstall")));
+    EXPECT_EQ(form->ExitCode(), installer::TSetupExit::seNoUninstallRecord);
 }
 
 TEST_F(InstallerSession, IdeWithoutPluginFoldersGetsNoCopiesButTheRunSucceeds) {
@@ -396,10 +412,12 @@ TEST_F(InstallerSession, PackageNameNeverLeadsTheRecordOutOfItsFolders) {
         EXPECT_EQ(form->lblCompleteMessage->Caption(),
                   u"The package files for the Kalvex IDE have been successfully installed onto your machine");
         if (c.record) {
+            EXPECT_EQ(form->ExitCode(), installer::TSetupExit::seInstalled);
             EXPECT_TRUE(User().Dialogs.empty());
             EXPECT_TRUE(std::filesystem::exists(scratch.Host("dist") / c.record));
             EXPECT_TRUE(std::filesystem::exists(IdePath("Kalvex", "Plugin/Uninstall") / c.record));
         } else {
+            EXPECT_EQ(form->ExitCode(), installer::TSetupExit::seNoUninstallRecord);
             const headless::TDialogRecord box = OnlyDialog();
             EXPECT_EQ(box.Kind, dkPlainMessageBox);
             EXPECT_EQ(box.Text, u"No uninstall record was left: the package's name \"" + std::u16string(c.refusedName) +

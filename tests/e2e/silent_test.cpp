@@ -148,6 +148,22 @@ TEST_F(SilentSetup, DamagedPayloadEndsOn1619WithTheArchivesReasonAndInstallsNoth
     EXPECT_TRUE(User().Dialogs.empty());
 }
 
+// A record saved nowhere fails a silent run too, with the window's code.
+TEST_F(SilentSetup, RecordLeftNowhereEndsOn2010AndRecordInTheIdeOnlyOn0) {
+    Prepare({"Kalvex"}, LibraryPackage());
+    std::filesystem::create_directories(scratch.Host("dist/.ini"));
+    EXPECT_EQ(RunSilent(), 0) << log;
+    ExpectLogged("The uninstall record could not be saved beside Setup.exe: ");
+    ExpectLogged("Uninstall record written: " + ToUtf8(scratch / "Kalvex/Plugin/Uninstall/.ini"));
+
+    Prepare({"Kalvex"}, LibraryPackage());
+    test::WriteWholeFile(IdePath("Kalvex", "Plugin/Uninstall"), "a file where the record's folder must go");
+    EXPECT_EQ(RunSilent(), 2010) << log;
+    ExpectLogged("No uninstall record was left in the IDE's folder");
+    EXPECT_TRUE(Installed("Kalvex"));
+    EXPECT_TRUE(User().Dialogs.empty());
+}
+
 // A destination that exists is kept, as in the window, and the install
 // counts; a folder that cannot be made fails it.
 TEST_F(SilentSetup, KeptDestinationsCountAndAFolderThatCannotBeMadeFails) {
