@@ -11,6 +11,19 @@
 
 namespace orvik::installer {
 
+namespace {
+
+// A copy can end short without an error (a full disk under some systems):
+// only the package file's bytes count as installed. The unpacked file holds
+// the size and CRC-32 the archive recorded: its entry was checked against
+// them when it was unpacked.
+bool HoldsSameBytes(const std::u16string& copy, const std::u16string& original) {
+    const std::optional<TFileCheck> copied = CheckFile(copy);
+    return copied && copied == CheckFile(original);
+}
+
+}  // namespace
+
 const TIdeFolders& TSetupCore::Choose(const TIdeChoice& choice) {
     chosen_ = choice.NimbraChecked ? &nimbra_ : &kalvex_;
     ChosenPluginFolder = chosen_->Plugin;
@@ -30,6 +43,7 @@ TSetupOutcome TSetupCore::Install() {
 TSetupOutcome TSetupCore::CopyFiles() {
     installedTargets_.Clear();
     refusedFolders_.clear();
+    CountSourceUses();
     const TStringList& targets = chosen_->Targets;
     for (int i = 0; i < sourceFiles_.Count(); ++i) {
         if (TSetupOutcome outcome = CopyPackageFile(i); outcome.Failed())
@@ -43,6 +57,16 @@ TSetupOutcome TSetupCore::CopyFiles() {
     if (const std::u16string missing = LeaveUninstallRecord(); !missing.empty())
         return NoRecordLeft(missing);
     return {};
+}
+
+// A file that several lines install, or that the descriptor's copy still
+// needs, stays in the extraction folder until its last line.
+void TSetupCore::CountSourceUses() {
+    sourceUses_.clear();
+    for (int i = 0; i < sourceFiles_.Count(); ++i)
+        ++sourceUses_[OsUpperCase(sourceFiles_[i])];
+    if (!script_.DescriptorKey.empty())
+        ++sourceUses_[OsUpperCase(TempFolder + script_.DescriptorKey)];
 }
 
 TSetupOutcome TSetupCore::NoRecordLeft(const std::u16string& reason) {
@@ -77,7 +101,9 @@ TSetupOutcome TSetupCore::CopyPackageFile(int index) {
     if (!DestinationFolderReady(PathPartOf(target)))
         return FolderRefused(target);
     presenter_.ShowProgress(target);
-    if (InstallFile(source, target))
+    // The last line that needs the unpacked file may take it away.
+    const bool lastUse = --sourceUses_[OsUpperCase(source)] == 0;
+    if (InstallFile(source, target, lastUse))
         installedTargets_.Add(target);
     return {};
 }
@@ -101,16 +127,15 @@ TSetupOutcome TSetupCore::FolderRefused(const std::u16string& target) {
     return ContinueAfter(problem) ? TSetupOutcome{} : problem;
 }
 
-bool TSetupCore::InstallFile(const std::u16string& source, const std::u16string& target) {
-    const TCopyResult result = CopyNewFile(source, target);
-    if (result != TCopyResult::crCopied)
+bool TSetupCore::InstallFile(const std::u16string& source, const std::u16string& target, bool movable) {
+    const std::optional<int64_t> size = movable ? FileSizeOf(source) : std::nullopt;
+    const TCopyResult result = size ? MoveNewFile(source, target) : CopyNewFile(source, target);
+    if (result == TCopyResult::crKept || result == TCopyResult::crFailed)
         return result == TCopyResult::crKept;
-    // A copy can end short without an error (a full disk under some
-    // systems): only the package file's bytes count as installed. The
-    // unpacked file holds the size and CRC-32 the archive recorded: its
-    // entry was checked against them when it was unpacked.
-    const std::optional<TFileCheck> copied = CheckFile(target);
-    if (copied && copied == CheckFile(source))
+    // A moved file is the unpacked file itself, whose bytes the unpack
+    // checked against the archive's CRC-32, and a rename changes none of
+    // them: its size shows that the whole file arrived.
+    if (result == TCopyResult::crMoved ? FileSizeOf(target) == size : HoldsSameBytes(target, source))
         return true;
     DeleteFileAt(target);
     LogLine(u"Removed " + target + u": it does not hold the package file's bytes");

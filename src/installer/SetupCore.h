@@ -14,6 +14,7 @@
 #include "installer/UninstallRecord.h"
 #include "platform/StringList.h"
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -59,9 +60,10 @@ private:
     bool DestinationFolderReady(const std::u16string& folder);
     TSetupOutcome FolderRefused(const std::u16string& target);
     TSetupOutcome Cancelled();
-    // True when the target holds the package file afterwards, copied and
-    // checked or kept from before the run.
-    bool InstallFile(const std::u16string& source, const std::u16string& target);
+    // True when the target holds the package file afterwards, moved (when
+    // `movable`) or copied and checked, or kept from before the run.
+    bool InstallFile(const std::u16string& source, const std::u16string& target, bool movable);
+    void CountSourceUses();
     // Lists the files this run installed (all of them after a whole run);
     // returns why the IDE was left without the record, empty when it has it.
     std::u16string LeaveUninstallRecord();
@@ -87,6 +89,7 @@ private:
     TStringList sourceFiles_;
     TStringList installedTargets_;
     std::set<std::u16string> refusedFolders_;
+    std::map<std::u16string, int> sourceUses_;  // by upper-case path: lines still to install it
 };
 
 }  // namespace orvik::installer

@@ -138,6 +138,23 @@ TEST_F(InstallerSession, PluginIconLookupNeverRenamesOutsideTheExtractionFolder)
     EXPECT_FALSE(std::filesystem::exists(scratch.Host("temp/victim.exe")));
 }
 
+// On one drive the unpacked files are moved, not copied again; a file that
+// a later line installs too stays until that line.
+TEST_F(InstallerSession, FilesAreMovedOutOfTheExtractionFolderAtTheirLastLine) {
+    InstallIde("Kalvex");
+    auto files = LibraryPackage();
+    files[0].Content += "FILE_1.PKG=$LIBRARY_USER$\\Graphics\\Copy\\Example.chm\r\n";
+    Start(files);
+    InstallAndWait();
+    EXPECT_EQ(form->lblHeaderInstallComplete->Caption(), u"Installation Complete");
+    EXPECT_EQ(ReadWholeFile(IdePath("Kalvex", "LibraryUser/Graphics/Example.chm")), "help pages");
+    EXPECT_EQ(ReadWholeFile(IdePath("Kalvex", "LibraryUser/Graphics/Copy/Example.chm")), "help pages");
+    EXPECT_EQ(ReadWholeFile(IdePath("Kalvex", "LibraryUser/Graphics/Example.mcd")), files[2].Content);
+    for (const char* name : {"FILE_1.PKG", "FILE_2.PKG", "FILE_3.PKG"})
+        EXPECT_FALSE(std::filesystem::exists(Extracted(name))) << name;
+    EXPECT_TRUE(std::filesystem::exists(Extracted("setup.ini")));
+}
+
 TEST_F(InstallerSession, ExistingDestinationIsKeptAndCountsAsInstalled) {
     InstallIde("Kalvex");
     WriteWholeFile(IdePath("Kalvex", "LibraryUser/Graphics/Example.mcd"), "older version");
@@ -154,7 +171,11 @@ TEST_F(InstallerSession, ExistingDestinationIsKeptAndCountsAsInstalled) {
 // is gone, the run ends in red and claims no install with a record.
 TEST_F(InstallerSession, ACopyThatFailsMidwayFailsTheRunAndLeavesNoPart) {
     InstallIde("Kalvex");
-    Start(LibraryPackage());
+    // A later line installs Example.mcd again, so the first is a copy (the
+    // last one moves the unpacked file, which writes no byte).
+    auto files = LibraryPackage();
+    files[0].Content += "FILE_2.PKG=$LIBRARY_USER$\\Again.mcd\r\n";
+    Start(files);
     {
         test::TFileSizeLimit full(2048);  // Example.mcd has 3003 bytes
         InstallAndWait();
