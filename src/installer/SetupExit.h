@@ -8,6 +8,7 @@ namespace orvik::installer {
 enum class TSetupExit : int {
     seInstalled = 0,             // every file installed and verified
     seUserCancelled = 1602,      // the window was closed before the install completed
+    seAlreadyRunning = 1618,     // another run of the same Setup.exe is in progress
     seInstallFailed = 1603,      // a file could not be installed
     sePayloadUnreadable = 1619,  // "Extract error": unreadable or damaged
     seScriptMissing = 1620,      // "FILE INI ERROR"

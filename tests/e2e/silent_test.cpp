@@ -5,6 +5,7 @@
 #include "tests/support/installer_session.h"
 
 #include "installer/SetupRun.h"
+#include "platform/SingleRun.h"
 
 using namespace orvik;
 using namespace orvik::e2e;
@@ -162,6 +163,26 @@ TEST_F(SilentSetup, RecordLeftNowhereEndsOn2010AndRecordInTheIdeOnlyOn0) {
     ExpectLogged("No uninstall record was left in the IDE's folder");
     EXPECT_TRUE(Installed("Kalvex"));
     EXPECT_TRUE(User().Dialogs.empty());
+}
+
+// One run per package file: a second launch, silent or not, ends on 1618 at
+// once and touches nothing; once the first has ended, a run goes ahead.
+TEST_F(SilentSetup, SecondRunOfTheSamePackageEndsOn1618) {
+    Prepare({"Kalvex"}, LibraryPackage());
+    {
+        const TSingleRun first(installer::SingleRunName(scratch / "dist/Setup.exe"));
+        ASSERT_TRUE(first.First());
+        EXPECT_EQ(RunSilent(), 1618) << log;
+        ExpectLogged("Another run of " + ToUtf8(scratch / "dist/Setup.exe") + " is in progress");
+        EXPECT_EQ(Run({}), 1618);
+        EXPECT_EQ(ui->App().MainForm(), nullptr) << "no second window";
+        EXPECT_TRUE(User().Dialogs.empty());
+        EXPECT_FALSE(Installed("Kalvex"));
+        for (const auto& entry : std::filesystem::directory_iterator(scratch.Host("temp")))
+            EXPECT_FALSE(entry.is_directory()) << "nothing unpacked: " << entry.path();
+    }
+    EXPECT_EQ(RunSilent(), 0) << log;
+    EXPECT_TRUE(Installed("Kalvex"));
 }
 
 // A destination that exists is kept, as in the window, and the install
