@@ -7,6 +7,9 @@
 #include "zip/AbZipArchive.h"
 #include "zip/EntryData.h"
 
+#include <algorithm>
+#include <memory>
+
 namespace orvik::installer {
 
 namespace {
@@ -36,9 +39,33 @@ void CheckRoomAfterFailure(const TAbArchiveItem& item, const std::u16string& fol
     report.FreeBytes = free;
 }
 
+// Asks the watch at every word of progress; once it has said stop, the
+// answer stays stop.
+void WatchProgress(TAbZipArchive& archive, const TUnpackWatch& watch, TUnpackReport& report) {
+    auto progress = std::make_shared<TUnpackProgress>();
+    progress->Count = archive.ItemCount();
+    progress->Size = UnpackedSizeOf(archive);
+    const auto ask = [&watch, &report, progress](int percent) {
+        progress->Percent = percent;
+        if (!report.Cancelled)
+            report.Cancelled = !watch(*progress);
+        return report.Cancelled;
+    };
+    archive.OnItemProgress = [ask](TAbArchive&, TAbArchiveItem*, uint8_t percent, bool& abort) {
+        abort = ask(percent);
+    };
+    // Also called once more after the last entry.
+    archive.OnOverallProgress = [ask, progress](TAbArchive&, uint8_t, bool& abort) {
+        progress->Done = std::min(progress->Done + 1, progress->Count);
+        abort = ask(0);
+    };
+    ask(0);
+}
+
 }  // namespace
 
-TUnpackReport ExtractPayload(const std::u16string& programFile, const std::u16string& folder) {
+TUnpackReport ExtractPayload(const std::u16string& programFile, const std::u16string& folder,
+                             const TUnpackWatch& watch) {
     // Reading its own file while it runs needs sharing allowed.
     TAbZipArchive archive(programFile, fmOpenRead | fmShareDenyNone);
     MakeCurrentFolder(PathPartOf(programFile));
@@ -65,6 +92,8 @@ TUnpackReport ExtractPayload(const std::u16string& programFile, const std::u16st
                 throw;
             }
         };
+        if (watch)
+            WatchProgress(archive, watch, report);
         archive.UnpackMatching(u"*.*");
     } catch (const std::exception& error) {
         report.ArchiveError = ErrorMessageOf(error);

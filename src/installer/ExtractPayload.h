@@ -2,7 +2,10 @@
 // extraction folder.
 #pragma once
 
+#include "installer/SetupOutcome.h"
+
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,12 +20,20 @@ struct TUnpackReport {
     bool NoRoom = false;
     int64_t NeededBytes = 0;  // the entries' unpacked sizes together
     int64_t FreeBytes = -1;   // on the folder's drive when room was found short; -1 unknown
+    bool Cancelled = false;   // the watch asked to stop
 };
+
+// Told how far the unpacking is (the counts and size; no names): before the
+// first entry, inside each entry and after each; answers false to cancel the
+// unpack.
+using TUnpackWatch = std::function<bool(const TUnpackProgress& progress)>;
 
 // Makes the program's folder current (relative destinations refer to it
 // from here on; raises the file error when it cannot) and unpacks every
 // entry into `folder` when its drive has room for all of them. An entry that
-// fails alone leaves the others unpacked.
-TUnpackReport ExtractPayload(const std::u16string& programFile, const std::u16string& folder);
+// fails alone leaves the others unpacked. Cancelled, it stops at the next
+// word of progress, with the archive's reason and Cancelled set.
+TUnpackReport ExtractPayload(const std::u16string& programFile, const std::u16string& folder,
+                             const TUnpackWatch& watch = {});
 
 }  // namespace orvik::installer

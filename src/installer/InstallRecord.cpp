@@ -67,7 +67,8 @@ void TSetupCore::CopyBesideInstall(const std::u16string& source, const std::u16s
         return;
     if (!ForceDirectories(PathPartOf(target)))
         return;
-    presenter_.ShowProgress(target);
+    // Every package file is written by now.
+    presenter_.ShowProgress(target, {sourceFiles_.Count(), sourceFiles_.Count()});
     CopyNewFile(source, target);
 }
 

@@ -100,7 +100,7 @@ TSetupOutcome TSetupCore::CopyPackageFile(int index) {
         return {};
     if (!DestinationFolderReady(PathPartOf(target)))
         return FolderRefused(target);
-    presenter_.ShowProgress(target);
+    presenter_.ShowProgress(target, {index + 1, sourceFiles_.Count()});
     // The last line that needs the unpacked file may take it away.
     const bool lastUse = --sourceUses_[OsUpperCase(source)] == 0;
     if (InstallFile(source, target, lastUse))

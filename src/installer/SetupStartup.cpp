@@ -4,6 +4,7 @@
 #include "installer/InstallLog.h"
 #include "installer/SetupCore.h"
 #include "installer/SetupPaths.h"
+#include "installer/UnpackProgress.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
 
@@ -48,9 +49,11 @@ std::u16string Megabytes(int64_t bytes, bool roundUp) {
 TSetupOutcome TSetupCore::UnpackPayload() {
     ForceDirectories(TempFolder);
     extractionFolder_ = TempFolder;
-    const TUnpackReport report = ExtractPayload(programFile_, TempFolder);
+    const TUnpackReport report = ExtractPayload(programFile_, TempFolder, WatchUnpack(presenter_));
     for (const std::u16string& entryError : report.EntryErrors)
         LogLine(u"Not unpacked: " + entryError);
+    if (report.Cancelled)
+        return Stop(TSetupExit::seUserCancelled, u"Unpacking cancelled");
     if (report.NoRoom)
         return NoRoomToUnpack(report);
     if (!report.ArchiveError.empty()) {

@@ -1,40 +1,13 @@
 // The window's design: every control with its place, texts and settings.
 #include "installer/frmPluginInstall.h"
 
-#include "installer/SetupControlIds.h"
+#include "installer/WindowDesign.h"
 #include "platform/FileSystem.h"
 #include "ui/StockResources.h"
 
 namespace orvik::installer {
 
 namespace {
-
-const TFont kTitleFont{u"Tahoma", -13, true, clWindowText};
-
-// Left, top, width and height, as the design gives them.
-struct TPlace {
-    int Left, Top, Width, Height;
-};
-constexpr TPlace At(int left, int top, int width, int height) { return {left, top, width, height}; }
-
-template <class TControlClass>
-TControlClass* Place(TFormSetup* form, TWinControl* parent, const char16_t* name, TPlace place,
-                     std::u16string caption = {}) {
-    auto* control = new TControlClass(form);
-    control->SetName(name);
-    control->SetControlId(SetupControlId(name));
-    control->SetParent(parent);
-    control->SetBounds(place.Left, place.Top, place.Width, place.Height);
-    control->SetCaption(std::move(caption));
-    return control;
-}
-
-TLabel* TitleLabel(TFormSetup* form, TWinControl* parent, const char16_t* name, TPlace place, std::u16string caption) {
-    auto* label = Place<TLabel>(form, parent, name, place, std::move(caption));
-    label->SetFont(kTitleFont);
-    label->SetTransparent(true);
-    return label;
-}
 
 TLabel* WrappedLabel(TFormSetup* form, TWinControl* parent, const char16_t* name, TPlace place,
                      std::u16string caption) {
@@ -82,11 +55,7 @@ TFormSetup::TFormSetup(TComponent* owner, std::u16string programFile, TIdeSwitch
 }
 
 void TFormSetup::CreateControls() {
-    Image1 = Place<TImage>(this, this, u"Image1", At(0, 0, 73, 131));
-    Image1->SetAlign(alLeft);
-    Image1->SetStretch(true);
-    Image1->SetProportional(true);
-    Image1->SetPicture(TPicture::FromBitmapResource(kBannerResource));
+    Image1 = Banner(this, u"Image1", At(0, 0, 73, 131));
 
     pnlInstalling = Panel(this, u"pnlInstalling", At(73, 0, 308, 130), 0);
     pnlInstalling->Hide();
@@ -105,6 +74,9 @@ void TFormSetup::CreateControls() {
     btnInstallingStart->SetEnabled(false);
     butInstallingClose = PushButton(this, pnlInstalling, u"butInstallingClose", At(45, 102, 75, 25), u"Close", false);
     butInstallingClose->SetEnabled(false);
+    // How far the run is: a bar beside the title and "n of N" after the message.
+    prgInstalling = Place<TProgressBar>(this, pnlInstalling, u"prgInstalling", At(90, 18, 170, 13));
+    lblFileCount = Place<TLabel>(this, pnlInstalling, u"lblFileCount", At(184, 44, 96, 13));
 
     pnlInstallComplete = Panel(this, u"pnlInstallComplete", At(74, 1, 308, 130), 0);
     pnlInstallComplete->Hide();

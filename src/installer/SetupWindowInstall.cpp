@@ -1,8 +1,11 @@
-// "Start Installation": the installing panel while the core copies the
-// files, then the completion panel a second later.
+// "Start Installation": the installing panel (the file being written, "n of
+// N" and a bar) while the core copies the files, then the completion panel a
+// second later.
 #include "installer/InstallProgress.h"
 #include "installer/frmPluginInstall.h"
+#include "platform/Text.h"
 #include "ui/Application.h"
+#include "ui/CompactPath.h"
 
 namespace orvik::installer {
 
@@ -69,8 +72,11 @@ void TFormSetup::ShowInstallResult(const TSetupOutcome& outcome, const std::u16s
     Timer1->SetEnabled(true);
 }
 
-void TFormSetup::ShowProgress(const std::u16string& destination) {
-    lblFileProgress->SetCaption(ProgressText(destination));
+void TFormSetup::ShowProgress(const std::u16string& destination, TFileStep step) {
+    lblFileProgress->SetCaption(CompactPathFor(*lblFileProgress, ProgressText(destination)));
+    lblFileCount->SetCaption(IntToStr(step.Number) + u" of " + IntToStr(step.Count));
+    prgInstalling->SetMax(step.Count);
+    prgInstalling->SetPosition(step.Number);
     Application()->ProcessMessages();
 }
 

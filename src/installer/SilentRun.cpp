@@ -11,7 +11,8 @@ namespace {
 class TSilentPresenter : public TSetupPresenter {
 public:
     bool ContinueAfter(const TSetupOutcome& problem) override { return !problem.Failed(); }
-    void ShowProgress(const std::u16string&) override {}
+    bool ContinueUnpack(const TUnpackProgress&) override { return true; }
+    void ShowProgress(const std::u16string&, TFileStep) override {}
 };
 
 }  // namespace

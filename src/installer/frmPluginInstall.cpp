@@ -55,6 +55,7 @@ void TFormSetup::RunStartup() {
     pnlInstalling->Hide();
     pnlInstallComplete->Hide();
     const TSetupOutcome outcome = core_.Start(requestedIde_);
+    unpackWindow_.reset();
     ShowIdeChoice(core_.IdeChoice());
     ShowScript();
     if (outcome.Failed())

@@ -8,6 +8,7 @@
 //   frmPluginInstall.cpp      AlignPanels, FormCreate and start-up, closing,
 //                             Timer1Timer, the boxes for outcomes
 //   SetupWindowInstall.cpp    butInstallClick, the install run's panels
+//   UnpackWindow.cpp          the unpack window while start-up unpacks
 //   PackageIconAndLaunch.cpp  the package icon, btnStartApplicationClick
 #pragma once
 
@@ -15,15 +16,19 @@
 #include "installer/SetupCore.h"
 #include "installer/SetupOutcome.h"
 #include "installer/SetupSwitches.h"
+#include "installer/UnpackWindow.h"
 #include "ui/Button.h"
 #include "ui/Form.h"
 #include "ui/Image.h"
 #include "ui/ImageList.h"
 #include "ui/Label.h"
 #include "ui/Panel.h"
+#include "ui/ProgressBar.h"
 #include "ui/RadioButton.h"
 #include "ui/Timer.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace orvik::installer {
@@ -45,6 +50,8 @@ public:
     TLabel* lblFileProgress;
     TButton* btnInstallingStart;
     TButton* butInstallingClose;
+    TProgressBar* prgInstalling;
+    TLabel* lblFileCount;
     TPanel* pnlInstallComplete;
     TLabel* lblHeaderInstallComplete;
     TImage* ImageComplete;
@@ -78,6 +85,8 @@ public:
     const TSetupCore& Core() const { return core_; }
     bool InstallRunning() const { return installRunning_; }
     bool IdeChosen() const { return IdeChoice().AnyChecked(); }
+    // The unpack window while it shows (start-up, big payloads), else nullptr.
+    TFormUnpack* UnpackWindow() const { return unpackWindow_.get(); }
     // Every destination of the last install run exists.
     bool InstallSucceeded() const { return installSucceeded_; }
     // How the window's run ended, by the exit codes of a silent run; 1602
@@ -111,7 +120,8 @@ private:
 
     // What the core's steps ask of the window while they run.
     bool ContinueAfter(const TSetupOutcome& problem) override;
-    void ShowProgress(const std::u16string& destination) override;
+    bool ContinueUnpack(const TUnpackProgress& progress) override;
+    void ShowProgress(const std::u16string& destination, TFileStep step) override;
     bool CancelRequested() const override { return cancelRequested_; }
 
     TSetupCore core_;
@@ -122,6 +132,8 @@ private:
     bool cancelRequested_ = false;  // closed during the install run
     bool installSucceeded_ = false;
     TSetupExit exitCode_ = TSetupExit::seUserCancelled;
+    std::optional<uint64_t> unpackStart_;
+    std::unique_ptr<TFormUnpack> unpackWindow_;
 };
 
 // Adds the file's shell icon to the list, when it has one.

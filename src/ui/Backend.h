@@ -31,7 +31,8 @@ enum TChange : int {
     chChecked,
     chPicture,
     chTabOrder,
-    chStyle
+    chStyle,
+    chProgress  // a progress bar's maximum or position
 };
 
 // A backend's counterpart of one control (its window).
@@ -73,6 +74,8 @@ public:
 
     virtual void StartTimer(TTimer& timer) = 0;
     virtual void StopTimer(TTimer& timer) = 0;
+    // Milliseconds from a fixed moment, for telling how long work has taken.
+    virtual uint64_t Milliseconds() = 0;
 
     virtual TIconHandle LoadResourceIcon(const std::u16string& name, int size) = 0;
     virtual TIconHandle CopyIcon(TIconHandle icon) = 0;

@@ -72,6 +72,34 @@ TEST_F(InstallerSession, LibraryPackageInstallsIntoTheFirstIdeAndLeavesTheRecord
     EXPECT_TRUE(Ended());
 }
 
+TEST_F(InstallerSession, InstallingPanelCountsTheFilesOnItsBarAndFitsEachPathToItsLabel) {
+    InstallIde("Kalvex");
+    Start(LibraryPackage());
+    // 35 characters fit the progress line (281 pixels); the scratch paths are longer.
+    User().CharWidth = 8;
+    std::vector<std::u16string> counts, paths;
+    std::vector<std::pair<int, int>> bar;
+    User().OnProcessMessages = [&] {
+        counts.push_back(form->lblFileCount->Caption());
+        paths.push_back(form->lblFileProgress->Caption());
+        bar.emplace_back(form->prgInstalling->Position(), form->prgInstalling->Max());
+    };
+    ASSERT_TRUE(User().Click(*form->butInstall));
+    // Shown once before the first file, then per file; the record's copy comes last.
+    EXPECT_EQ(counts, (std::vector<std::u16string>{u"", u"1 of 3", u"2 of 3", u"3 of 3", u"3 of 3"}));
+    EXPECT_EQ(bar, (std::vector<std::pair<int, int>>{{0, 100}, {1, 3}, {2, 3}, {3, 3}, {3, 3}}));
+    ASSERT_EQ(paths.size(), 5u);
+    const char16_t* names[] = {u"\\Graphics\\Example.chm", u"\\Graphics\\Example.mcd", u"\\Graphics\\Example.pbp"};
+    for (size_t i = 0; i < std::size(names); ++i) {
+        const std::u16string& shown = paths[i + 1];
+        EXPECT_LE(shown.size(), 35u) << ToUtf8(shown);
+        EXPECT_TRUE(shown.starts_with(u"Z:\\") || shown.starts_with(u"C:\\")) << ToUtf8(shown);
+        EXPECT_NE(shown.find(u"\\...\\"), std::u16string::npos) << ToUtf8(shown);
+        EXPECT_TRUE(shown.ends_with(names[i])) << ToUtf8(shown);
+    }
+    EXPECT_EQ(paths.back(), u"...\\Uninstall\\.ini");
+}
+
 TEST_F(InstallerSession, SecondIdeChosenByTheUser) {
     InstallIde("Kalvex");
     InstallIde("Nimbra");

@@ -30,6 +30,8 @@ const TDesign kWindow[] = {
     {u"lblFileProgress", u"pnlInstalling", 21, 61, 281, 26, u"File Progress"},
     {u"btnInstallingStart", u"pnlInstalling", 143, 102, 115, 25, u"Start Installation"},
     {u"butInstallingClose", u"pnlInstalling", 45, 102, 75, 25, u"Close"},
+    {u"prgInstalling", u"pnlInstalling", 90, 18, 170, 13, u""},
+    {u"lblFileCount", u"pnlInstalling", 184, 44, 96, 13, u""},
     {u"pnlInstallComplete", u"FormSetup", 74, 1, 308, 130, u""},
     {u"lblHeaderInstallComplete", u"pnlInstallComplete", 21, 16, 137, 16, u"Installation Complete"},
     {u"ImageComplete", u"pnlInstallComplete", 267, 7, 32, 32, u""},
@@ -80,7 +82,7 @@ TEST_F(InstallerSession, WindowControlsInCreationOrderAfterAlignPanelsWithTheirI
     std::set<int> ids;
     for (const auto& control : installer::kSetupControlIds)
         ids.insert(control.Id);
-    EXPECT_EQ(ids.size(), std::size(kWindow)) << "every control has an ID of its own";
+    EXPECT_EQ(ids.size(), installer::kSetupControlIds.size()) << "every control has an ID of its own";
     EXPECT_EQ(form->Components(std::size(kWindow))->Name(), u"imgLst32Plugin_32");
     EXPECT_EQ(form->Components(std::size(kWindow) + 1)->Name(), u"Timer1");
 

@@ -5,6 +5,7 @@
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/Panel.h"
+#include "ui/ProgressBar.h"
 #include "ui/RadioButton.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,25 @@ TEST(TabOrder, FollowsCreationUntilSetAndSkipsNonWindowedControls) {
     EXPECT_EQ(kalvex->TabOrder(), 3);
     EXPECT_EQ(panel->TabOrder(), 0);
     EXPECT_EQ(form.TabOrder(), -1);
+}
+
+TEST(ProgressBar, PositionStaysWithinZeroAndTheMaximum) {
+    TForm form(nullptr);
+    auto* bar = Make<TProgressBar>(&form, &form, u"prgInstalling");
+    EXPECT_EQ(bar->Max(), 100);
+    bar->SetMax(12);
+    bar->SetPosition(5);
+    EXPECT_EQ(bar->Position(), 5);
+    bar->SetPosition(13);
+    EXPECT_EQ(bar->Position(), 12);
+    bar->SetPosition(-1);
+    EXPECT_EQ(bar->Position(), 0);
+    bar->SetPosition(9);
+    bar->SetMax(4);  // fewer files than thought: the bar stays full, not past its end
+    EXPECT_EQ(bar->Position(), 4);
+    bar->SetMax(-3);
+    EXPECT_EQ(bar->Max(), 0);
+    EXPECT_EQ(bar->Position(), 0);
 }
 
 TEST(RadioButton, GroupIsTheParentAndCheckingRunsClick) {

@@ -9,11 +9,13 @@
 #include "platform/Exceptions.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
+#include "ui/CompactPath.h"
 #include "ui/Dialogs.h"
 #include "ui/Image.h"
 #include "ui/ImageList.h"
 #include "ui/Label.h"
 #include "ui/Panel.h"
+#include "ui/ProgressBar.h"
 #include "ui/RadioButton.h"
 #include "ui/StockResources.h"
 #include "ui/Timer.h"
@@ -21,6 +23,7 @@
 #include "ui/win32/Win32Peer.h"
 
 #include <windows.h>
+#include <commctrl.h>
 #include <objbase.h>
 
 #include <chrono>
@@ -208,6 +211,37 @@ TEST_F(Win32Backend, FontsAndAutoSize) {
     form->message->SetCaption(u"x");
     EXPECT_EQ(form->message->Width(), 249);
     EXPECT_EQ(form->message->Height(), 26);
+}
+
+// The common controls' bar follows the model; a long path is shortened in
+// its middle to what the label's font fits into the label.
+TEST_F(Win32Backend, ProgressBarAndPathShortenedToTheLabelsFont) {
+    auto* bar = Make<TProgressBar>(form, form->setup, 90, 18, 170, 13, u"");
+    bar->SetMax(1000);
+    bar->SetPosition(250);
+    HWND barWindow = Window(bar);
+    EXPECT_EQ(_wcsicmp(ClassName(barWindow).c_str(), PROGRESS_CLASSW), 0) << ClassName(barWindow).c_str();
+    EXPECT_EQ(SendMessageW(barWindow, PBM_GETRANGE, FALSE, 0), 1000);
+    EXPECT_EQ(SendMessageW(barWindow, PBM_GETPOS, 0, 0), 250);
+    bar->SetMax(100);
+    EXPECT_EQ(SendMessageW(barWindow, PBM_GETPOS, 0, 0), 100);
+
+    const std::u16string path =
+        u"C:\\Users\\Anna\\AppData\\Roaming\\Kalvex\\LibraryUser\\Graphics\\Shapes\\"
+        u"Sources\\Library\\Example.chm";
+    form->message->SetCaption(CompactPathFor(*form->message, path));
+    const std::wstring shown = Text(Window(form->message));
+    EXPECT_NE(shown.find(L"\\...\\"), std::wstring::npos) << shown;
+    EXPECT_TRUE(shown.starts_with(L"C:\\Users\\")) << shown;
+    EXPECT_TRUE(shown.ends_with(L"\\Example.chm")) << shown;
+    HDC dc = GetDC(Window(form->message));
+    HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(Window(form->message), WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
+    SelectObject(dc, previous);
+    ReleaseDC(Window(form->message), dc);
+    EXPECT_LE(size.cx, 249) << shown;
+    EXPECT_GT(size.cx, 249 - 60) << "shortened far more than needed: " << shown;
 }
 
 TEST_F(Win32Backend, TabGoesThroughButtonsThenTheCheckedRadioButton) {

@@ -74,8 +74,10 @@ std::u16string THeadlessBackend::DescribeBitmap(TBitmapHandle bitmap) const {
 
 std::unique_ptr<TPeer> THeadlessBackend::CreatePeer(TControl&) { return nullptr; }
 
-std::optional<TSize> THeadlessBackend::MeasureText(const std::u16string&, const TFont&, bool, int) {
-    return std::nullopt;
+std::optional<TSize> THeadlessBackend::MeasureText(const std::u16string& text, const TFont&, bool, int) {
+    if (!CharWidth)
+        return std::nullopt;
+    return TSize{static_cast<int>(text.size()) * *CharWidth, 13};
 }
 
 void THeadlessBackend::Run(TApplication& application) {

@@ -1,7 +1,8 @@
 // A backend without windows, for tests. The test plays the user: it clicks,
 // presses Enter, asks forms to close, lets time pass for the timers, and
-// answers the dialogs, all of which are recorded. Text has no metrics here,
-// so labels keep their designed size.
+// answers the dialogs, all of which are recorded. Text has no metrics here
+// (labels keep their designed size) unless a test gives every character
+// one width.
 #pragma once
 
 #include "platform/MessageBox.h"
@@ -45,6 +46,9 @@ public:
     // Runs when Run has nothing else to do (no timer due): the user's next
     // step. Run returns when it is unassigned or returns false.
     std::function<bool()> OnIdle;
+    // When set, a text is this many pixels wide per character and one line
+    // (13 pixels) high, however it wraps.
+    std::optional<int> CharWidth;
     // Makes the next system image lists fail to be created.
     bool FailImageListCreation = false;
 
@@ -58,6 +62,9 @@ public:
     // Lets time pass, running every timer that falls due, in time order.
     void AdvanceTime(uint64_t milliseconds);
     uint64_t Now() const { return now_; }
+    // How much time passes each time the program reads the clock (a slow
+    // machine); none by default.
+    uint64_t ClockStep = 0;
 
     // What an icon shows: "resource:<name>" or "shell:<path>"; empty for
     // an unknown or destroyed handle.
@@ -77,6 +84,7 @@ public:
     int ShowDialog(const TDialogRequest& request) override;
     void StartTimer(TTimer& timer) override;
     void StopTimer(TTimer& timer) override;
+    uint64_t Milliseconds() override { return now_ += ClockStep; }
     TIconHandle LoadResourceIcon(const std::u16string& name, int size) override;
     TIconHandle CopyIcon(TIconHandle icon) override;
     void DestroyIcon(TIconHandle icon) override;

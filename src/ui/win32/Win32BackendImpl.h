@@ -32,6 +32,7 @@ public:
     int ShowDialog(const TDialogRequest& request) override;
     void StartTimer(TTimer& timer) override;
     void StopTimer(TTimer& timer) override;
+    uint64_t Milliseconds() override { return GetTickCount64(); }
 
     TIconHandle LoadResourceIcon(const std::u16string& name, int size) override;
     TIconHandle CopyIcon(TIconHandle icon) override;

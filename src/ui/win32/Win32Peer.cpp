@@ -6,10 +6,12 @@
 #include "ui/Image.h"
 #include "ui/Label.h"
 #include "ui/Panel.h"
+#include "ui/ProgressBar.h"
 #include "ui/RadioButton.h"
 #include "ui/win32/WideText.h"
 #include "ui/win32/Win32BackendImpl.h"
 
+#include <commctrl.h>
 #include <windowsx.h>
 
 #include <vector>
@@ -34,6 +36,8 @@ TPeerKind KindOf(TControl& control) {
         return TPeerKind::RadioButton;
     if (dynamic_cast<TImage*>(&control))
         return TPeerKind::Image;
+    if (dynamic_cast<TProgressBar*>(&control))
+        return TPeerKind::ProgressBar;
     return TPeerKind::Panel;
 }
 
@@ -45,6 +49,7 @@ const wchar_t* ClassOf(TPeerKind kind) {
     case TPeerKind::Button:
     case TPeerKind::RadioButton: return L"BUTTON";
     case TPeerKind::Image: return kImageClass;
+    case TPeerKind::ProgressBar: return PROGRESS_CLASSW;
     }
     return kPanelClass;
 }
@@ -118,6 +123,8 @@ TWin32Peer::TWin32Peer(TWin32Backend& backend, TControl& control)
     ApplyFont();
     if (kind_ == TPeerKind::RadioButton)
         Update(chChecked);
+    if (kind_ == TPeerKind::ProgressBar)
+        ApplyProgress();
 }
 
 TWin32Peer::~TWin32Peer() {
@@ -235,6 +242,7 @@ void TWin32Peer::Update(TChange what) {
         ArrangeChildren(*control_.Parent());
         break;
     case chStyle: ApplyStyle(); break;
+    case chProgress: ApplyProgress(); break;
     }
 }
 
@@ -279,6 +287,12 @@ void TWin32Peer::ApplyVisible() {
     RepaintUnder();
     if (hadFocus && !control_.Visible())
         FixFocus(RootOf(handle_));
+}
+
+void TWin32Peer::ApplyProgress() {
+    const auto& bar = static_cast<TProgressBar&>(control_);
+    SendMessageW(handle_, PBM_SETRANGE32, 0, bar.Max());
+    SendMessageW(handle_, PBM_SETPOS, bar.Position(), 0);
 }
 
 // A transparent label leaves old text behind unless what lies under it is

@@ -1,6 +1,7 @@
 // One control's window. Forms, panels and pictures use window classes of
 // their own; labels are STATIC windows and buttons BUTTON windows, so that
-// every control's text reads back with WM_GETTEXT.
+// every control's text reads back with WM_GETTEXT; progress bars are the
+// common controls' bars.
 #pragma once
 
 #include "ui/Backend.h"
@@ -12,7 +13,7 @@ namespace orvik {
 class TWin32Backend;
 class TWinControl;
 
-enum class TPeerKind { Form, Panel, Label, Button, RadioButton, Image };
+enum class TPeerKind { Form, Panel, Label, Button, RadioButton, Image, ProgressBar };
 
 class TWin32Peer : public TPeer {
 public:
@@ -43,6 +44,7 @@ private:
     void ApplyBounds();
     void ApplyFont();
     void ApplyVisible();
+    void ApplyProgress();
     void RepaintUnder();
 
     TWin32Backend& backend_;

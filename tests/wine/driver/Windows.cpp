@@ -3,6 +3,8 @@
 #include "Text.h"
 #include "installer/SetupControlIds.h"
 
+#include <commctrl.h>
+
 #include <cwctype>
 
 namespace driver {
@@ -110,6 +112,13 @@ void AddChildren(HWND parent, int depth, std::vector<Control>& tree) {
   }
 }
 
+// A progress bar has no text of its own: "position of maximum" stands for it.
+std::wstring ProgressOf(HWND hwnd) {
+  const LRESULT position = SendMessageW(hwnd, PBM_GETPOS, 0, 0);
+  const LRESULT maximum = SendMessageW(hwnd, PBM_GETRANGE, FALSE, 0);
+  return std::to_wstring(position) + L" of " + std::to_wstring(maximum);
+}
+
 }  // namespace
 
 void SetTargetExe(const std::wstring& fileName) { targetExe = fileName; }
@@ -159,7 +168,7 @@ Control ReadControl(HWND hwnd, int depth) {
   control.depth = depth;
   control.className = ClassOf(hwnd);
   control.name = ControlNameOf(hwnd);
-  control.text = WindowText(hwnd);
+  control.text = _wcsicmp(control.className.c_str(), PROGRESS_CLASSW) == 0 ? ProgressOf(hwnd) : WindowText(hwnd);
   control.place = PlaceInParent(hwnd);
   control.visible = IsWindowVisible(hwnd);
   control.enabled = IsWindowEnabled(hwnd);

@@ -50,6 +50,7 @@ expect_place imgApp "[267,7 32x32]"
 expect_place lblMessageSetup "[21,44 249x26]"
 expect_place lblInstallingMessage "[21,44 153x13]"
 expect_place lblFileProgress "[21,61 281x26]"
+expect_place prgInstalling "[90,18 170x13]"
 expect_place btnInstallingStart "[143,102 115x25]"
 expect_place btnStartApplication "[143,102 115x25]"
 
@@ -76,6 +77,9 @@ text-fits $title_labels
 EOF
 # The last progress line is the record's copy, the plugin folder shown as "...\".
 expect_eq "$(drv get lblFileProgress)" '...\\Uninstall\\.ini' lblFileProgress
+# The run's three files counted on the bar and in "n of N".
+expect_eq "$(drv get prgInstalling)" '3 of 3' prgInstalling
+expect_eq "$(drv get lblFileCount)" '3 of 3' lblFileCount
 
 say "installed files"
 kalvex=$KalvexIDE_ROOT
