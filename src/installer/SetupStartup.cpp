@@ -75,9 +75,9 @@ TSetupOutcome TSetupCore::UnpackPayload() {
 
 TSetupOutcome TSetupCore::NoRoomToUnpack(const TUnpackReport& report) {
     const std::u16string text = u"There is not enough free space to unpack the package into\r\n" + TempFolder +
-                                u"\r\nIt needs " + Megabytes(report.NeededBytes, true) + u"; " +
+                                u"\r\nIt needs " + Megabytes(report.NeededBytes, true) + u"; the drive has " +
                                 Megabytes(report.FreeBytes, false) +
-                                u" are free. Nothing was installed. Free some space on that drive and run the "
+                                u" free. Nothing was installed. Free some space on that drive and run the "
                                 u"setup again.";
     return Stop(TSetupExit::seNoRoomToUnpack, text, TBoxKind::bkErrorDialog, text);
 }
