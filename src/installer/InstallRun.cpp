@@ -29,6 +29,10 @@ TSetupOutcome TSetupCore::Install() {
 
 TSetupOutcome TSetupCore::CopyFiles() {
     installedFiles_ = 0;
+    createdFiles_.clear();
+    createdFolders_.clear();
+    if (std::optional<TSetupOutcome> refused = PrepareUpgrade())
+        return *refused;
     for (int i = 0; i < sourceFiles_.Count(); ++i) {
         if (TSetupOutcome outcome = CopyPackageFile(i); outcome.Failed())
             return outcome;
@@ -38,6 +42,7 @@ TSetupOutcome TSetupCore::CopyFiles() {
     if (installedFiles_ != targets.Count())
         return {TSetupExit::seInstallFailed, u"", TBoxKind::bkNone, u""};
     LeaveUninstallRecord();
+    RecordInstalledPackage();
     return {};
 }
 
@@ -53,6 +58,7 @@ TSetupOutcome TSetupCore::CopyPackageFile(int index) {
     if (target.empty())
         return {};
     const std::u16string folder = PathPartOf(target);
+    NoteFoldersToMake(folder);
     CreateFolderChain(folder);
     if (!DirectoryExists(WithCurrentDrive(folder))) {
         const TSetupOutcome problem{TSetupExit::seInstallFailed, u"Unable to create the destination folder " + folder,
@@ -75,8 +81,10 @@ bool TSetupCore::InstallFile(const std::u16string& source, const std::u16string&
     // unpacked file holds the size and CRC-32 the archive recorded: its
     // entry was checked against them when it was unpacked.
     const std::optional<TFileCheck> copied = CheckFile(target);
-    if (copied && copied == CheckFile(source))
+    if (copied && copied == CheckFile(source)) {
+        createdFiles_.push_back({target, *copied});
         return true;
+    }
     DeleteFileAt(target);
     LogLine(u"Removed " + target + u": it does not hold the package file's bytes");
     return false;

@@ -7,12 +7,15 @@
 
 #include "installer/IdeChoice.h"
 #include "installer/IdeFolders.h"
+#include "installer/InstalledFiles.h"
 #include "installer/SetupOutcome.h"
 #include "installer/SetupScript.h"
 #include "installer/SetupSwitches.h"
 #include "platform/StringList.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace orvik::installer {
 
@@ -35,6 +38,13 @@ public:
     const TIdeFolders& Choose(const TIdeChoice& choice);
     TSetupOutcome Install();
 
+    // The package's name for its list, its entry in Windows' programs and
+    // upgrades (PackageIdentity.h).
+    std::u16string Identity() const;
+    // What the completion panel says instead of the plain success text
+    // after an upgrade or when this version is already there; else empty.
+    const std::u16string& CompletionText() const { return completionText_; }
+
     const TIdeChoice& IdeChoice() const { return ideChoice_; }
     bool ScriptRead() const { return scriptRead_; }
     const TSetupScript& Script() const { return script_; }
@@ -55,6 +65,21 @@ private:
     // checked or kept from before the run.
     bool InstallFile(const std::u16string& source, const std::u16string& target);
     void LeaveUninstallRecord();
+
+    // What this run made, for the package's own list
+    // (InstalledPackageRecord.cpp): the missing folders of `folder` before
+    // they are made; then the list, the uninstaller and the registration.
+    void NoteFoldersToMake(const std::u16string& folder);
+    void RecordInstalledPackage();
+    std::u16string UninstallFolder() const;
+    std::u16string ChooseUninstaller();
+    void RegisterInstalledPackage(const TInstalledPackage& package);
+
+    // An earlier install of the package (Upgrade.cpp): its unchanged files
+    // removed before the copies; a value when this version must not be
+    // installed over it.
+    std::optional<TSetupOutcome> PrepareUpgrade();
+    void RemoveEarlierFiles(const TInstalledPackage& earlier);
     void CopyBesideInstall(const std::u16string& source, const std::u16string& target, const std::u16string& ideFolder);
 
     // Logs the outcome's line and returns it.
@@ -74,6 +99,9 @@ private:
     bool scriptRead_ = false;
     TStringList sourceFiles_;
     int installedFiles_ = 0;
+    std::vector<TInstalledFile> createdFiles_;
+    std::vector<std::u16string> createdFolders_;  // outermost first
+    std::u16string completionText_;
 };
 
 }  // namespace orvik::installer

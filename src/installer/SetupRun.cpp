@@ -4,6 +4,8 @@
 #include "installer/SetupExit.h"
 #include "installer/SetupSwitches.h"
 #include "installer/SilentRun.h"
+#include "installer/UninstallRun.h"
+#include "installer/Upgrade.h"
 #include "installer/frmPluginInstall.h"
 #include "platform/Exceptions.h"
 #include "platform/MessageBox.h"
@@ -51,6 +53,9 @@ TSetupExit RunAsAsked(TApplication& application, const TSetupSwitches& switches,
         return TSetupExit::seInstalled;
     }
     LogLine(u"Orvik Packer setup: " + programFile + (switches.Silent ? u" (silent)" : u""));
+    if (!switches.UninstallIdentity.empty())
+        return RunUninstall(application, programFile, switches.UninstallIdentity, switches.Silent);
+    ReinstallRequested = switches.Reinstall;
     if (switches.Silent)
         return RunSilently(programFile, switches.Ide);
     const TSetupExit exit = RunWindow(application, programFile, switches.Ide);

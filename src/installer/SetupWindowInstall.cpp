@@ -46,6 +46,8 @@ void TFormSetup::RunInstall() {
     // An unexpected error's report comes over the completion texts, which
     // show the failure.
     ShowInstallResult(installSucceeded_, ideWord);
+    if (installSucceeded_ && !core_.CompletionText().empty())
+        lblCompleteMessage->SetCaption(core_.CompletionText());
     ShowBox(outcome);
 }
 

@@ -44,6 +44,8 @@ bool RenameReplacing(const std::u16string& source, const std::u16string& target)
 // nothing changes there.
 bool SetHostMode(const std::u16string& path, uint32_t mode);
 bool DeleteFileAt(const std::u16string& path);
+// Removes the folder only when it is empty (RemoveDirectoryW).
+bool RemoveEmptyFolder(const std::u16string& path);
 // Removes the folder with everything in it, read-only files too; a link
 // inside is removed, never followed. False when the folder was not there or
 // anything is left.

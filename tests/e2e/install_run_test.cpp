@@ -303,7 +303,7 @@ TEST_F(InstallerSession, RecordThatCannotBeSavedIsReportedOnceAndTheRunSucceeds)
     EXPECT_EQ(form->lblHeaderInstallComplete->Caption(), u"Installation Complete");
     EXPECT_EQ(form->lblCompleteMessage->Caption(),
               u"The package files for the Kalvex IDE have been successfully installed onto your machine");
-    EXPECT_FALSE(std::filesystem::exists(IdePath("Kalvex", "Plugin/Uninstall")));
+    EXPECT_FALSE(std::filesystem::exists(IdePath("Kalvex", "Plugin/Uninstall/.ini")));
 }
 
 TEST_F(InstallerSession, IdeWithoutPluginFoldersGetsNoCopiesButTheRunSucceeds) {

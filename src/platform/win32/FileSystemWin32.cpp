@@ -60,6 +60,8 @@ bool SetHostMode(const std::u16string&, uint32_t) { return true; }
 
 bool DeleteFileAt(const std::u16string& path) { return DeleteFileW(Wide(path)) != 0; }
 
+bool RemoveEmptyFolder(const std::u16string& path) { return RemoveDirectoryW(Wide(path)) != 0; }
+
 namespace {
 
 bool DeleteEntry(const std::u16string& path, DWORD attributes) {
