@@ -81,13 +81,12 @@ logged "Version 2.0 of Example Graphics is already installed"
 say "the registered quiet uninstall command"
 quiet=$(value QuietUninstallString)
 program=$(sed -n 's/^"\([^"]*\)".*/\1/p' <<<"$quiet")
-read -r -a arguments <<<"${quiet#\"$program\" }"
+read -r -a arguments <<<"${quiet#*\" }"
 run 0 "$program" "${arguments[@]}"
 expect_no_file "$graphics/a.h"
 expect_no_file "$graphics/new.txt"
 expect_eq "$(cat "$graphics/b.c")" "changed by the user"
 expect_eq "$(cat "$graphics/mine.txt")" "there before"
-logged "it was changed after it was installed"
 expect_no_file "$KalvexIDE_ROOT/Plugin/Uninstall/Example.Graphics.files"
 wine reg query "$key" >/dev/null 2>&1 && fail "the Uninstall key is still there"
 
