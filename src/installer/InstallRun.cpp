@@ -11,19 +11,6 @@
 
 namespace orvik::installer {
 
-namespace {
-
-// A copy can end short without an error (a full disk under some systems):
-// only the package file's bytes count as installed. The unpacked file holds
-// the size and CRC-32 the archive recorded: its entry was checked against
-// them when it was unpacked.
-bool HoldsSameBytes(const std::u16string& copy, const std::u16string& original) {
-    const std::optional<TFileCheck> copied = CheckFile(copy);
-    return copied && copied == CheckFile(original);
-}
-
-}  // namespace
-
 const TIdeFolders& TSetupCore::Choose(const TIdeChoice& choice) {
     chosen_ = choice.NimbraChecked ? &nimbra_ : &kalvex_;
     ChosenPluginFolder = chosen_->Plugin;
@@ -43,6 +30,10 @@ TSetupOutcome TSetupCore::Install() {
 TSetupOutcome TSetupCore::CopyFiles() {
     installedTargets_.Clear();
     refusedFolders_.clear();
+    createdFiles_.clear();
+    createdFolders_.clear();
+    if (std::optional<TSetupOutcome> refused = PrepareUpgrade())
+        return *refused;
     CountSourceUses();
     const TStringList& targets = chosen_->Targets;
     for (int i = 0; i < sourceFiles_.Count(); ++i) {
@@ -54,7 +45,9 @@ TSetupOutcome TSetupCore::CopyFiles() {
     LogLine(IntToStr(installedTargets_.Count()) + u" of " + IntToStr(targets.Count()) + u" destinations exist");
     if (installedTargets_.Count() != targets.Count())
         return {TSetupExit::seInstallFailed, u"", TBoxKind::bkNone, u""};
-    if (const std::u16string missing = LeaveUninstallRecord(); !missing.empty())
+    const std::u16string missing = LeaveUninstallRecord();
+    RecordInstalledPackage();
+    if (!missing.empty())
         return NoRecordLeft(missing);
     return {};
 }
@@ -83,6 +76,7 @@ TSetupOutcome TSetupCore::Cancelled() {
     if (installedTargets_.Count() > 0) {
         if (const std::u16string missing = LeaveUninstallRecord(); !missing.empty())
             LogLine(missing);
+        RecordInstalledPackage();
     }
     return {TSetupExit::seUserCancelled, text, TBoxKind::bkNone, text};
 }
@@ -111,6 +105,7 @@ TSetupOutcome TSetupCore::CopyPackageFile(int index) {
 bool TSetupCore::DestinationFolderReady(const std::u16string& folder) {
     if (refusedFolders_.contains(OsUpperCase(folder)))
         return false;
+    NoteFoldersToMake(folder);
     CreateFolderChain(folder);
     return DirectoryExists(WithCurrentDrive(folder));
 }
@@ -132,11 +127,17 @@ bool TSetupCore::InstallFile(const std::u16string& source, const std::u16string&
     const TCopyResult result = size ? MoveNewFile(source, target) : CopyNewFile(source, target);
     if (result == TCopyResult::crKept || result == TCopyResult::crFailed)
         return result == TCopyResult::crKept;
-    // A moved file is the unpacked file itself, whose bytes the unpack
-    // checked against the archive's CRC-32, and a rename changes none of
-    // them: its size shows that the whole file arrived.
-    if (result == TCopyResult::crMoved ? FileSizeOf(target) == size : HoldsSameBytes(target, source))
+    // A copy can end short without an error (a full disk under some
+    // systems): it counts when it holds the unpacked file's size and CRC-32,
+    // which the unpack checked against the archive's. A moved file is the
+    // unpacked file itself and a rename changes no byte: its size shows
+    // that the whole file arrived. Its CRC-32 is read for the package's own
+    // list either way.
+    const std::optional<TFileCheck> installed = CheckFile(target);
+    if (installed && (result == TCopyResult::crMoved ? installed->Size == *size : installed == CheckFile(source))) {
+        createdFiles_.push_back({target, *installed});
         return true;
+    }
     DeleteFileAt(target);
     LogLine(u"Removed " + target + u": it does not hold the package file's bytes");
     return false;

@@ -8,6 +8,7 @@
 #include "installer/ExtractPayload.h"
 #include "installer/IdeChoice.h"
 #include "installer/IdeFolders.h"
+#include "installer/InstalledFiles.h"
 #include "installer/SetupOutcome.h"
 #include "installer/SetupScript.h"
 #include "installer/SetupSwitches.h"
@@ -15,8 +16,10 @@
 #include "platform/StringList.h"
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace orvik::installer {
 
@@ -38,6 +41,13 @@ public:
     // names, checked, then the uninstall record (InstallRecord.cpp).
     const TIdeFolders& Choose(const TIdeChoice& choice);
     TSetupOutcome Install();
+
+    // The package's name for its list, its entry in Windows' programs and
+    // upgrades (PackageIdentity.h).
+    std::u16string Identity() const;
+    // What the completion panel says instead of the plain success text
+    // after an upgrade or when this version is already there; else empty.
+    const std::u16string& CompletionText() const { return completionText_; }
 
     const TIdeChoice& IdeChoice() const { return ideChoice_; }
     bool ScriptRead() const { return scriptRead_; }
@@ -69,6 +79,21 @@ private:
     std::u16string LeaveUninstallRecord();
     void WriteRecordInIde(const TRecordPlaces& places);
     TSetupOutcome NoRecordLeft(const std::u16string& reason);
+
+    // What this run made, for the package's own list
+    // (InstalledPackageRecord.cpp): the missing folders of `folder` before
+    // they are made; then the list, the uninstaller and the registration.
+    void NoteFoldersToMake(const std::u16string& folder);
+    void RecordInstalledPackage();
+    std::u16string UninstallFolder() const;
+    std::u16string ChooseUninstaller();
+    void RegisterInstalledPackage(const TInstalledPackage& package);
+
+    // An earlier install of the package (Upgrade.cpp): its unchanged files
+    // removed before the copies; a value when this version must not be
+    // installed over it.
+    std::optional<TSetupOutcome> PrepareUpgrade();
+    void RemoveEarlierFiles(const TInstalledPackage& earlier);
     void CopyBesideInstall(const std::u16string& source, const std::u16string& target, const std::u16string& ideFolder);
 
     // Logs the outcome's line and returns it.
@@ -90,6 +115,9 @@ private:
     TStringList installedTargets_;
     std::set<std::u16string> refusedFolders_;
     std::map<std::u16string, int> sourceUses_;  // by upper-case path: lines still to install it
+    std::vector<TInstalledFile> createdFiles_;
+    std::vector<std::u16string> createdFolders_;  // outermost first
+    std::u16string completionText_;
 };
 
 }  // namespace orvik::installer

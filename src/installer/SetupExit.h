@@ -1,5 +1,5 @@
 // How a run of the installer ends, as the process's exit code. Package
-// managers read the code; 1603, 1619, 1620 and 1639 mean what they mean for
+// managers read the code; 1602, 1603, 1605, 1619, 1620 and 1639 mean what they mean for
 // Windows Installer.
 #pragma once
 
@@ -8,8 +8,9 @@ namespace orvik::installer {
 enum class TSetupExit : int {
     seInstalled = 0,             // every file installed and verified
     seUserCancelled = 1602,      // the window was closed before the install completed
-    seAlreadyRunning = 1618,     // another run of the same Setup.exe is in progress
     seInstallFailed = 1603,      // a file could not be installed
+    seNotInstalled = 1605,       // /UNINSTALL= names no installed package
+    seAlreadyRunning = 1618,     // another run of the same Setup.exe is in progress
     sePayloadUnreadable = 1619,  // "Extract error": unreadable or damaged
     seScriptMissing = 1620,      // "FILE INI ERROR"
     seBadSwitch = 1639,

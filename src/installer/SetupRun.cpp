@@ -5,6 +5,8 @@
 #include "installer/SetupExit.h"
 #include "installer/SetupSwitches.h"
 #include "installer/SilentRun.h"
+#include "installer/UninstallRun.h"
+#include "installer/Upgrade.h"
 #include "installer/frmPluginInstall.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
@@ -66,6 +68,9 @@ TSetupExit RunAsAsked(TApplication& application, const TSetupSwitches& switches,
     if (!run.First())
         return RefuseSecondRun(run, switches, programFile);
     LogLine(u"Orvik Packer setup: " + programFile + (switches.Silent ? u" (silent)" : u""));
+    if (!switches.UninstallIdentity.empty())
+        return RunUninstall(application, programFile, switches.UninstallIdentity, switches.Silent);
+    ReinstallRequested = switches.Reinstall;
     if (switches.Silent)
         return RunSilently(programFile, switches.Ide);
     const TSetupExit exit = RunWindow(application, programFile, switches.Ide);

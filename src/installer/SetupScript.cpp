@@ -21,6 +21,7 @@ public:
             script_.Title = ReplaceAll(line, u"Title=", u"");
         ReadInstallTo(line);
         ReadInstallType(line);
+        ReadIdentity(line);
         if (line.starts_with(u"[FILES]"))
             inFileSection_ = true;
         if (inFileSection_)
@@ -43,6 +44,16 @@ private:
             if (line.starts_with(u"InstallType=" + IntToStr(kind)))
                 script_.Kind = static_cast<TInstallKind>(kind);
         }
+    }
+
+    // Lines that older installers pass over; the last of each counts.
+    void ReadIdentity(const std::u16string& line) {
+        if (inFileSection_)
+            return;
+        if (line.starts_with(u"AppId="))
+            script_.AppId = Trim(line.substr(6));
+        else if (SameTextAscii(line.substr(0, 8), u"version=") && !Trim(line.substr(8)).empty())
+            script_.Version = Trim(line.substr(8));
     }
 
     void ReadFileLine(const std::u16string& line, int lineNumber) {

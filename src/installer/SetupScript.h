@@ -31,6 +31,8 @@ struct TSetupScript {
     std::u16string Title;
     TInstallKind Kind = TInstallKind::ikPlugin;
     std::u16string PackageId;                // from the last descriptor line
+    std::u16string AppId;                    // "AppId=": the package's own name, which orvik-pack writes
+    std::u16string Version = u"1";           // "version=" before the file list; 1 without one
     std::u16string DescriptorKey;            // empty: no descriptor
     std::vector<TInstallTo> InstallTo;       // in script order
     std::vector<TScriptFileLine> FileLines;  // package files and descriptors, in script order

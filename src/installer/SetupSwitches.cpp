@@ -7,7 +7,7 @@
 namespace orvik::installer {
 
 const char* const kSetupSwitchesHelp =
-    "Setup.exe [/S] [/IDE=Kalvex|Nimbra] [/LOG=file]\r\n"
+    "Setup.exe [/S] [/IDE=Kalvex|Nimbra] [/LOG=file] [/REINSTALL | /UNINSTALL=package]\r\n"
     "\r\n"
     "/S, /SILENT or /VERYSILENT\r\n"
     "\t\tinstall without a window or message box, for the\r\n"
@@ -18,13 +18,18 @@ const char* const kSetupSwitchesHelp =
     "\t\tthe command line is refused\r\n"
     "/SUPPRESSMSGBOXES\tno box about the command line (/S shows none at all)\r\n"
     "/NORESTART\ttaken; this installer never restarts Windows\r\n"
+    "/REINSTALL\tinstall also when the same or a newer version is installed\r\n"
+    "/UNINSTALL=package\tremove the installed package of that name (its\r\n"
+    "\t\tApps & Features entry's command carries it)\r\n"
     "/?\t\tthis list\r\n"
     "Each switch may be given once.\r\n"
     "\r\n"
     "Exit codes, with or without a window:\r\n"
-    "0\tevery file installed and verified\r\n"
-    "1602\tthe window was closed before the install completed\r\n"
-    "1603\ta file could not be installed\r\n"
+    "0\tevery file installed and verified, or the package removed\r\n"
+    "1602\tthe window was closed before the install completed, or\r\n"
+    "\tthe removal was declined\r\n"
+    "1603\ta file could not be installed (or removed)\r\n"
+    "1605\t/UNINSTALL= names no installed package\r\n"
     "1619\tthe package inside Setup.exe cannot be read\r\n"
     "1620\tthe package has no setup script\r\n"
     "1639\ta switch Setup.exe does not take\r\n"
@@ -68,6 +73,12 @@ std::u16string Take(TSetupSwitches& switches, const std::u16string& argument) {
         switches.NoBoxes = true;
     else if (!hasValue && name == u"NORESTART")
         ;  // nothing to do: the installer never restarts Windows
+    else if (!hasValue && name == u"REINSTALL")
+        switches.Reinstall = true;
+    else if (name == u"UNINSTALL" && value.empty())
+        return u"/UNINSTALL= needs the package's name";
+    else if (name == u"UNINSTALL")
+        switches.UninstallIdentity = value;
     else if (!hasValue && name == u"?")
         switches.Help = true;
     else if (name == u"IDE" && SameTextAscii(value, u"Kalvex"))

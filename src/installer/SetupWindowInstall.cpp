@@ -56,8 +56,11 @@ void TFormSetup::RunInstall() {
 
 void TFormSetup::ShowInstallResult(const TSetupOutcome& outcome, const std::u16string& ideWord) {
     if (installSucceeded_) {
-        lblCompleteMessage->SetCaption(u"The package files for the " + ideWord +
-                                       u" IDE have been successfully installed onto your machine");
+        // An upgrade says so; the completion text names both versions.
+        lblCompleteMessage->SetCaption(!core_.CompletionText().empty()
+                                           ? core_.CompletionText()
+                                           : u"The package files for the " + ideWord +
+                                                 u" IDE have been successfully installed onto your machine");
     } else if (outcome.Exit == TSetupExit::seUserCancelled) {
         lblHeaderInstallComplete->SetCaption(u"Installation Cancelled");
         lblCompleteMessage->SetCaption(outcome.BoxText);

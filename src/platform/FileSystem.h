@@ -51,6 +51,8 @@ bool SetHostMode(const std::u16string& path, uint32_t mode);
 // would get them (unchanged on Windows).
 uint32_t WithUmask(uint32_t mode);
 bool DeleteFileAt(const std::u16string& path);
+// Removes the folder only when it is empty (RemoveDirectoryW).
+bool RemoveEmptyFolder(const std::u16string& path);
 // Removes the folder with everything in it, read-only files too; a link
 // inside is removed, never followed. False when the folder was not there or
 // anything is left.

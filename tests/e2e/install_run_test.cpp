@@ -409,6 +409,7 @@ TEST_F(InstallerSession, RunThatLeavesNoRecordInTheIdeSaysSoAndEndsOn2010) {
     EXPECT_EQ(form->lblCompleteMessage->Caption(),
               u"The package files for the Kalvex IDE have been successfully installed onto your machine");
     EXPECT_EQ(form->ExitCode(), installer::TSetupExit::seNoUninstallRecord);
+    EXPECT_FALSE(std::filesystem::exists(IdePath("Kalvex", "Plugin/Uninstall/.ini")));
 }
 
 TEST_F(InstallerSession, IdeWithoutPluginFoldersGetsNoCopiesButTheRunSucceeds) {

@@ -41,6 +41,8 @@ TEST_F(InstallerSession, StartApplicationRunsTheChosenIdeAndEnds) {
     for (const std::u16string& registered : {folder, slashed, folder.substr(2)}) {
         SCOPED_TRACE(ToUtf8(registered));
         NewApplication();
+        // Each round installs afresh (the same version again would change nothing).
+        std::filesystem::remove_all(IdePath("Kalvex", "Plugin/Uninstall"));
         registry.SetText("Kalvex", "IDE", registered);
         Start(LibraryPackage());
         InstallAndWait();

@@ -196,7 +196,10 @@ TEST_F(SilentSetup, KeptDestinationsCountAndAFolderThatCannotBeMadeFails) {
     EXPECT_EQ(test::ReadWholeFile(IdePath("Kalvex", "LibraryUser/Graphics/Example.mcd")), "the user's own");
     ExpectLogged("Example.mcd: it exists already");
 
+    // Without its list the package counts as not installed, so the run
+    // copies again rather than find the same version there.
     std::filesystem::remove_all(IdePath("Kalvex", "LibraryUser/Graphics"));
+    std::filesystem::remove_all(IdePath("Kalvex", "Plugin/Uninstall"));
     test::WriteWholeFile(IdePath("Kalvex", "LibraryUser/Graphics"), "a file where the folder goes");
     NewApplication();
     EXPECT_EQ(RunSilent(), 1603) << log;

@@ -42,6 +42,10 @@ TEST(SetupSwitches, EachSwitchInEitherFormAndAnyCase) {
         EXPECT_EQ(switches.Help, c.help);
         EXPECT_EQ(switches.Error, u"");
     }
+    const TSetupSwitches life = ParseSetupSwitches({u"-uninstall=Example.Graphics", u"/S", u"/reinstall"});
+    EXPECT_EQ(life.UninstallIdentity, u"Example.Graphics");
+    EXPECT_TRUE(life.Reinstall);
+    EXPECT_TRUE(life.Silent);
     EXPECT_TRUE(ParseSetupSwitches({u"/SuppressMsgBoxes"}).Quiet());
     EXPECT_FALSE(ParseSetupSwitches({u"/NORESTART"}).Quiet());
 }
@@ -66,6 +70,8 @@ TEST(SetupSwitches, AnythingElseIsRefusedByName) {
         {{u"/IDE=Kalvex", u"/ide=nimbra"}, "\"/ide=nimbra\": each switch may be given once", false, u""},
         {{u"/LOG=a.log", u"/S", u"/log=b.log"}, "\"/log=b.log\": each switch may be given once", true, u"a.log"},
         {{u"/S", u"/s"}, "\"/s\": each switch may be given once", true, u""},
+        {{u"/UNINSTALL", u"/S"}, "/UNINSTALL= needs the package's name", true, u""},
+        {{u"/REINSTALL=1"}, "\"/REINSTALL=1\"", false, u""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

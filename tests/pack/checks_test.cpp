@@ -1,5 +1,6 @@
 // Every check that stops orvik-pack before it writes: each failing case
 // names its problem and leaves no output behind.
+#include "pack/AuthoringFile.h"
 #include "pack/PackError.h"
 #include "pack/PackRun.h"
 #include "platform/FileStream.h"
@@ -295,12 +296,24 @@ TEST_F(AuthoringChecks, NamesTheLineOfAMistakeInTheDescription) {
         {"title: T\nfiles: tool.exe => x\n", "unknown name \"files\""},
         {"title: T\nide: kalvex\nfile: tool.exe => $PLUGIN$\\x\n", "needs a \"title:\", an \"ide:\" and a \"kind:\""},
         {"title: T\nide: kalvex\nkind: library\n", "names no file"},
+        {"title: T\nid: My Package\n", "package.orvik:2: an id is up to 64 letters"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         std::string message = Refusal(Options(Description(c.text)));
         EXPECT_NE(message.find(c.expected), std::string::npos) << message;
     }
+}
+
+// The installer tells packages apart by AppId=, also across titles and
+// versions; older installers pass the line over.
+TEST(AuthoredScript, CarriesThePackagesId) {
+    TAuthoredPackage package{u"Example Graphics", 2, 1, {{u"a.h", u"$LIBRARY_USER$\\a.h", false}}, u"2.1", u""};
+    EXPECT_NE(BuildSetupScript(package).find("\r\nAppId=Example_Graphics\r\n"), std::string::npos);
+    package.id = u"Example.Graphics";
+    const std::string script = BuildSetupScript(package);
+    EXPECT_NE(script.find("\r\nAppId=Example.Graphics\r\n"), std::string::npos) << script;
+    EXPECT_LT(script.find("AppId="), script.find("[FILES]"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "pack/AuthoringFile.h"
 
+#include "installer/PackageIdentity.h"
 #include "pack/FileBytes.h"
 #include "pack/HostPath.h"
 #include "pack/PackError.h"
@@ -43,7 +44,7 @@ public:
             Fail(u"the description needs a \"title:\", an \"ide:\" and a \"kind:\" line");
         if (files_.empty())
             Fail(u"the description names no file (\"file: SOURCE => DESTINATION\")");
-        return {*title_, *installTo_, *installType_, files_, version_.value_or(u"1")};
+        return {*title_, *installTo_, *installType_, files_, version_.value_or(u"1"), id_.value_or(u"")};
     }
 
 private:
@@ -68,10 +69,20 @@ private:
             SetOnce(installType_, Choose(value, kKinds), name);
         else if (name == u"version")
             SetOnce(version_, value, name);
+        else if (name == u"id")
+            SetOnce(id_, ReadId(value), name);
         else if (name == u"file" || name == u"descriptor")
             files_.push_back(ReadFile(value, name == u"descriptor"));
         else
-            Fail(u"unknown name \"" + name + u"\" (title, ide, kind, version, file or descriptor)");
+            Fail(u"unknown name \"" + name + u"\" (title, id, ide, kind, version, file or descriptor)");
+    }
+
+    // The installer names the package's list and its Apps & Features entry
+    // after it, so it is taken only as it would be used.
+    std::u16string ReadId(const std::u16string& value) {
+        if (installer::IdentityFromText(value) != value)
+            Fail(u"an id is up to 64 letters, digits, \".\", \"-\" and \"_\", such as Example.GraphicsLibrary");
+        return value;
     }
 
     std::u16string ReadTitle(const std::u16string& value) {
@@ -140,6 +151,7 @@ private:
     std::optional<int> installTo_;
     std::optional<int> installType_;
     std::optional<std::u16string> version_;
+    std::optional<std::u16string> id_;
     std::vector<TAuthoredFile> files_;
 };
 
@@ -149,9 +161,12 @@ std::string EntryNameOf(size_t index) { return "FILE_" + std::to_string(index + 
 
 std::string BuildSetupScript(const TAuthoredPackage& package) {
     // The first section carries the keys packages have always carried; the
-    // installer reads only Title, InstallTo and InstallType from it.
+    // installer reads Title, AppId, version, InstallTo and InstallType from it.
     std::u16string text = u"[CONFIG]\r\nversion=" + package.version + u"\r\nheader=512\r\n";
     text += u"Title=" + package.title + u"\r\n";
+    // Tells this package from every other also across versions and titles;
+    // installers before it pass it over.
+    text += u"AppId=" + (package.id.empty() ? installer::IdentityFromText(package.title) : package.id) + u"\r\n";
     text += u"InstallTo=" + IntToStr(package.installTo) + u"\r\n";
     text += u"InstallType=" + IntToStr(package.installType) + u"\r\n";
     text += u"Overwrite=1\r\nCheckForIDEs=1\r\nUninstall=1\r\nUninstallDate=1\r\n[FILES]\r\n";

@@ -7,6 +7,8 @@
 //   ide: kalvex              (kalvex, nimbra or either)
 //   kind: library            (plugin, library, support-files or user-includes)
 //   version: 2.1             (optional; 1 when not given)
+//   id: Example.Graphics     (optional; the package's name for upgrades and
+//                            uninstall, made from the title when not given)
 //   file: docs/Example.chm => $LIBRARY_USER$\Graphics\Example.chm
 //   descriptor: Tool.mcpXXX => $PLUGIN_MCP$\Tool.mcpXXX   (plugins only)
 //
@@ -32,6 +34,7 @@ struct TAuthoredPackage {
     int installType;  // 0 plugin, 1 library, 2 support files, 3 user includes
     std::vector<TAuthoredFile> files;
     std::u16string version;  // the package's, as setup.ini's "version=" carries it
+    std::u16string id;       // setup.ini's "AppId="; empty: made from the title
 };
 
 // setup.ini for the package: ASCII when it can be, else UTF-8 with its mark.

@@ -26,6 +26,8 @@ PACKAGE is either
       ide: either                (kalvex, nimbra or either)
       kind: plugin               (plugin, library, support-files or user-includes)
       version: 2.1               (optional; 1 when not given)
+      id: Example.Plugin         (optional; the name upgrades and uninstall go by,
+                                 made from the title when not given)
       file: SOURCE => DESTINATION
       descriptor: SOURCE => DESTINATION      (a plugin's .mcpXXX file)
     SOURCE is relative to the description's folder unless absolute.

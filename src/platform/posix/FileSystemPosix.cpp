@@ -157,6 +157,8 @@ bool MoveFileTo(const std::u16string& source, const std::u16string& target) {
     return CopyFileTo(source, target, true) && DeleteFileAt(source);
 }
 
+bool RemoveEmptyFolder(const std::u16string& path) { return ::rmdir(ToHostPath(path).c_str()) == 0; }
+
 // Like DeleteFileW: folders and read-only files are not deleted.
 bool DeleteFileAt(const std::u16string& path) {
     struct stat info {};

@@ -178,6 +178,13 @@ std::optional<TRegValue> FindValue(const std::vector<std::u16string>& lines, con
     std::optional<TRegValue> found;
     bool inKey = false;
     for (const auto& line : lines) {
+        // "[-key]" removes the key with its values.
+        if (line.starts_with(u"[-")) {
+            if (SectionKey(u"[" + line.substr(2), flavour) == wantedKey)
+                found.reset();
+            inKey = false;
+            continue;
+        }
         if (line.starts_with(u'[')) {
             inKey = SectionKey(line, flavour) == wantedKey;
             continue;
@@ -192,7 +199,70 @@ std::optional<TRegValue> FindValue(const std::vector<std::u16string>& lines, con
     return found;
 }
 
+std::u16string RegistryFileName() {
+    const char* fileName = std::getenv("ORVIK_REGISTRY");
+    return fileName == nullptr ? u"" : FromHostPath(fileName);
+}
+
+std::u16string Quoted(const std::u16string& text) {
+    std::u16string quoted(1, u'"');
+    for (const char16_t c : text) {
+        if (c == u'\\' || c == u'"')
+            quoted += u'\\';
+        quoted += c;
+    }
+    quoted += u'"';
+    return quoted;
+}
+
+// The key's section header as the file's flavour writes it.
+std::u16string SectionHeader(const std::u16string& key, TRegFlavour flavour, const char16_t* mark) {
+    if (flavour != TRegFlavour::Wine)
+        return u"[" + std::u16string(mark) + u"HKEY_CURRENT_USER\\" + key + u"]";
+    const std::u16string quoted = Quoted(key);
+    return u"[" + std::u16string(mark) + quoted.substr(1, quoted.size() - 2) + u"]";
+}
+
+// Appends a section for `key` (or its removal) with these lines; the file
+// is written back whole as UTF-8 with its mark, which the reader detects.
+bool AppendSection(const std::u16string& key, const char16_t* mark, const std::u16string& line) {
+    const std::u16string fileName = RegistryFileName();
+    if (fileName.empty())
+        return false;
+    try {
+        TStringList file;
+        if (FileExists(fileName))
+            file.LoadFromFile(fileName);
+        if (file.Count() == 0)
+            file.Add(u"Windows Registry Editor Version 5.00");
+        const TRegFlavour flavour = FlavourOf(file.Lines());
+        file.Add(u"");
+        file.Add(SectionHeader(key, flavour, mark));
+        if (!line.empty())
+            file.Add(line);
+        std::u16string text;
+        for (const std::u16string& each : file.Lines())
+            text += each + u"\r\n";
+        const std::string bytes = "\xEF\xBB\xBF" + ToUtf8(text);
+        TFileStream out(fileName, fmCreate);
+        out.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+        return true;
+    } catch (const EStreamError&) {
+        return false;
+    }
+}
+
 }  // namespace
+
+bool WriteCurrentUserString(const std::u16string& key, const std::u16string& valueName, const std::u16string& text) {
+    return AppendSection(key, u"", Quoted(valueName) + u"=" + Quoted(text));
+}
+
+bool WriteCurrentUserDword(const std::u16string& key, const std::u16string& valueName, uint32_t value) {
+    return AppendSection(key, u"", Quoted(valueName) + u"=" + Format(u"dword:%.8x", {value}));
+}
+
+bool DeleteCurrentUserKey(const std::u16string& key) { return AppendSection(key, u"-", u""); }
 
 std::u16string ReadCurrentUserString(const std::u16string& key, const std::u16string& valueName) {
     const char* fileName = std::getenv("ORVIK_REGISTRY");

@@ -66,6 +66,8 @@ uint32_t WithUmask(uint32_t mode) { return mode; }
 
 bool DeleteFileAt(const std::u16string& path) { return DeleteFileW(Wide(path)) != 0; }
 
+bool RemoveEmptyFolder(const std::u16string& path) { return RemoveDirectoryW(Wide(path)) != 0; }
+
 namespace {
 
 bool DeleteEntry(const std::u16string& path, DWORD attributes) {

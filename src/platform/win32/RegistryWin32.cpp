@@ -50,4 +50,33 @@ std::u16string ReadCurrentUserString(const std::u16string& key, const std::u16st
     return data.data();
 }
 
+namespace {
+
+bool WriteValue(const std::u16string& key, const std::u16string& valueName, DWORD type, const void* data, DWORD size) {
+    HKEY created = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, Wide(key), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &created, nullptr) !=
+        ERROR_SUCCESS)
+        return false;
+    const bool written =
+        RegSetValueExW(created, Wide(valueName), 0, type, static_cast<const BYTE*>(data), size) == ERROR_SUCCESS;
+    RegCloseKey(created);
+    return written;
+}
+
+}  // namespace
+
+bool WriteCurrentUserString(const std::u16string& key, const std::u16string& valueName, const std::u16string& text) {
+    return WriteValue(key, valueName, REG_SZ, text.c_str(), static_cast<DWORD>((text.size() + 1) * sizeof(char16_t)));
+}
+
+bool WriteCurrentUserDword(const std::u16string& key, const std::u16string& valueName, uint32_t value) {
+    const DWORD data = value;
+    return WriteValue(key, valueName, REG_DWORD, &data, sizeof data);
+}
+
+bool DeleteCurrentUserKey(const std::u16string& key) {
+    const LSTATUS status = RegDeleteKeyW(HKEY_CURRENT_USER, Wide(key));
+    return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
+}
+
 }  // namespace orvik

@@ -1,0 +1,118 @@
+// Beside the IDE's record, the package's own account of a successful
+// install: the list of what this run made, the uninstaller and the entry in
+// Windows' list of programs. Like the record, each is best effort: the
+// files are installed whatever happens here, and a problem is reported once.
+#include "archive/AbUtils.h"
+#include "installer/AppsRegistration.h"
+#include "installer/InstallLog.h"
+#include "installer/PackageIdentity.h"
+#include "installer/PackageRemoval.h"
+#include "installer/PathText.h"
+#include "installer/SetupCore.h"
+#include "installer/UninstallRecord.h"
+#include "installer/UninstallerCopy.h"
+#include "platform/Exceptions.h"
+#include "platform/FileSystem.h"
+#include "platform/ProgramVersion.h"
+
+#include <algorithm>
+
+namespace orvik::installer {
+
+namespace {
+
+std::u16string WithoutTrailingBackslash(std::u16string folder) {
+    if (folder.size() > 3 && folder.ends_with(u'\\'))
+        folder.pop_back();
+    return folder;
+}
+
+// The deepest folder that holds every file, with its final "\".
+std::u16string CommonFolder(const std::vector<TInstalledFile>& files) {
+    if (files.empty())
+        return {};
+    std::u16string common = PathPartOf(files.front().Path);
+    for (const TInstalledFile& file : files) {
+        while (!common.empty() && !file.Path.starts_with(common))
+            common = PathPartOf(WithoutTrailingBackslash(common.substr(0, common.size() - 1)));
+    }
+    return common;
+}
+
+}  // namespace
+
+std::u16string TSetupCore::Identity() const { return PackageIdentity(script_); }
+
+std::u16string TSetupCore::UninstallFolder() const {
+    return ChosenPluginFolder.empty() ? u"" : ChosenPluginFolder + u"Uninstall\\";
+}
+
+void TSetupCore::NoteFoldersToMake(const std::u16string& folder) {
+    std::vector<std::u16string> missing;
+    for (std::u16string at = WithoutTrailingBackslash(WithCurrentDrive(folder)); at.size() > 3 && !DirectoryExists(at);
+         at = WithoutTrailingBackslash(PathPartOf(at)))
+        missing.push_back(at);
+    createdFolders_.insert(createdFolders_.end(), missing.rbegin(), missing.rend());
+}
+
+// Our uninstaller where the record says it is, or under a name of its own
+// when another program (the IDE's own uninstaller) has that name.
+std::u16string TSetupCore::ChooseUninstaller() {
+    const std::u16string named = UninstallFolder() + u"setup.exe";
+    const std::u16string own = UninstallFolder() + u"OrvikUninstall.exe";
+    for (const std::u16string& path : {named, own}) {
+        if (PlaceUninstaller(programFile_, path)) {
+            LogLine(u"Uninstaller placed: " + path);
+            return path;
+        }
+    }
+    return FileExists(own) ? own : u"";
+}
+
+void TSetupCore::RecordInstalledPackage() {
+    if (UninstallFolder().empty() || !ForceDirectories(UninstallFolder())) {
+        LogLine(u"No list of the installed files was left: the IDE has no plugin folder to keep it in");
+        return;
+    }
+    // An upgrade's earlier folders that the new version no longer fills.
+    RemoveEmptyFolders(createdFolders_);
+    std::erase_if(createdFolders_, [](const std::u16string& folder) { return !DirectoryExists(folder); });
+    TInstalledPackage package{Identity(), script_.Title,   script_.Version, chosen_->Word(), ChooseUninstaller(),
+                              {},         createdFolders_, createdFiles_};
+    // Every library package's record is ".ini", which is no one package's.
+    const TRecordPlaces places = RecordPlacesFor(script_.PackageId);
+    for (const std::u16string& copy : {places.RecordCopy, places.DescriptorCopy})
+        if (!script_.PackageId.empty() && FileExists(copy))
+            package.Records.push_back(copy);
+    const std::u16string listPath = InstalledListPath(UninstallFolder(), package.Identity);
+    try {
+        SaveInstalledPackage(package, listPath);
+        LogLine(u"List of the installed files written: " + listPath);
+    } catch (const Exception& error) {
+        ContinueAfter({TSetupExit::seInstalled,
+                       u"The list of the installed files could not be saved:\r\n" + error.Message(),
+                       TBoxKind::bkMessageBox,
+                       u"The list of the installed files could not be saved:\r\n" + error.Message(), u"ERROR"});
+        return;
+    }
+    RegisterInstalledPackage(package);
+}
+
+void TSetupCore::RegisterInstalledPackage(const TInstalledPackage& package) {
+    TAppsEntry entry{package.Identity,
+                     package.Title,
+                     package.Version,
+                     ProgramVersionText(u"CompanyName"),
+                     CommonFolder(package.Files),
+                     package.Uninstaller};
+    for (const TInstalledFile& file : package.Files)
+        entry.InstalledBytes += file.Check.Size;
+    if (entry.Uninstaller.empty())
+        LogLine(u"Not registered in the list of programs: no uninstaller could be placed");
+    else if (RegisterApp(entry))
+        LogLine(u"Registered in the list of programs: HKEY_CURRENT_USER\\" + AppsKeyOf(package.Identity));
+    else
+        LogLine(u"Could not register in the list of programs: HKEY_CURRENT_USER\\" + AppsKeyOf(package.Identity));
+}
+
+}  // namespace orvik::installer
