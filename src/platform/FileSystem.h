@@ -46,6 +46,13 @@ bool SetHostMode(const std::u16string& path, uint32_t mode);
 // The permission bits less the process's umask, as a newly created file
 // would get them (unchanged on Windows).
 uint32_t WithUmask(uint32_t mode);
+#ifndef _WIN32
+// True when the path itself is a symbolic link (not followed).
+bool IsSymbolicLink(const std::u16string& path);
+// Makes a symbolic link holding the target as given, in place of a file or
+// link of that name.
+bool MakeSymbolicLink(const std::string& target, const std::u16string& path);
+#endif
 bool DeleteFileAt(const std::u16string& path);
 // Removes the folder with everything in it, read-only files too; a link
 // inside is removed, never followed. False when the folder was not there or
