@@ -21,13 +21,30 @@ void MakeCurrentFolder(const std::u16string& folder) {
     }
 }
 
+int64_t UnpackedSizeOf(const TAbZipArchive& archive) {
+    int64_t total = 0;
+    for (int i = 0; i < archive.ItemCount(); ++i)
+        total += archive.Items.ItemAt(i)->GetUnpackedSize();
+    return total;
+}
+
+// Whether a failed entry ran out of room: the OS's error text differs from
+// system to system, but a drive that now has less room than the entry needs
+// (its part is gone again) is the same everywhere.
+void CheckRoomAfterFailure(const TAbArchiveItem& item, const std::u16string& folder, TUnpackReport& report) {
+    const int64_t free = FreeBytesAvailable(folder);
+    if (report.NoRoom || free < 0 || free >= item.GetUnpackedSize())
+        return;
+    report.NoRoom = true;
+    report.FreeBytes = free;
+}
+
 // Asks the watch at every word of progress; once it has said stop, the
 // answer stays stop.
 void WatchProgress(TAbZipArchive& archive, const TUnpackWatch& watch, TUnpackReport& report) {
     auto progress = std::make_shared<TUnpackProgress>();
     progress->Count = archive.ItemCount();
-    for (int i = 0; i < progress->Count; ++i)
-        progress->Size += archive.Items.ItemAt(i)->GetUnpackedSize();
+    progress->Size = UnpackedSizeOf(archive);
     const auto ask = [&watch, &report, progress](int percent) {
         progress->Percent = percent;
         if (!report.Cancelled)
@@ -58,13 +75,20 @@ TUnpackReport ExtractPayload(const std::u16string& programFile, const std::u16st
     TUnpackReport report;
     try {
         archive.Load();
+        report.NeededBytes = UnpackedSizeOf(archive);
+        report.FreeBytes = FreeBytesAvailable(folder);
+        report.NoRoom = report.FreeBytes >= 0 && report.NeededBytes > report.FreeBytes;
+        if (report.NoRoom)
+            return report;
         archive.SetRootFolder(folder);
         // The archive goes on after an entry fails; its reason is kept here.
-        archive.ExtractHelper = [&report](TAbZipArchive& sender, TAbZipItem* item, const std::u16string& outputName) {
+        archive.ExtractHelper = [&report, &folder](TAbZipArchive& sender, TAbZipItem* item,
+                                                   const std::u16string& outputName) {
             try {
                 ExtractEntryToFile(sender, item, outputName);
             } catch (const std::exception& error) {
                 report.EntryErrors.push_back(item->GetStoredName() + u": " + ErrorMessageOf(error));
+                CheckRoomAfterFailure(*item, folder, report);
                 throw;
             }
         };

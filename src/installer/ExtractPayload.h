@@ -4,6 +4,7 @@
 
 #include "installer/SetupOutcome.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,7 +15,12 @@ namespace orvik::installer {
 struct TUnpackReport {
     std::u16string ArchiveError;              // the archive stopped: unreadable, or an error it does not go on after
     std::vector<std::u16string> EntryErrors;  // "name: reason" of each entry left out
-    bool Cancelled = false;                   // the watch asked to stop
+    // The folder's drive lacks room: before the unpack (nothing was
+    // unpacked) or for an entry that failed.
+    bool NoRoom = false;
+    int64_t NeededBytes = 0;  // the entries' unpacked sizes together
+    int64_t FreeBytes = -1;   // on the folder's drive when room was found short; -1 unknown
+    bool Cancelled = false;   // the watch asked to stop
 };
 
 // Told how far the unpacking is (the counts and size; no names): before the
@@ -24,9 +30,9 @@ using TUnpackWatch = std::function<bool(const TUnpackProgress& progress)>;
 
 // Makes the program's folder current (relative destinations refer to it
 // from here on; raises the file error when it cannot) and unpacks every
-// entry into `folder`. An entry that fails alone leaves the others unpacked.
-// Cancelled, it stops at the next word of progress, with the archive's
-// reason and Cancelled set.
+// entry into `folder` when its drive has room for all of them. An entry that
+// fails alone leaves the others unpacked. Cancelled, it stops at the next
+// word of progress, with the archive's reason and Cancelled set.
 TUnpackReport ExtractPayload(const std::u16string& programFile, const std::u16string& folder,
                              const TUnpackWatch& watch = {});
 

@@ -20,6 +20,19 @@ void CreateFolderChain(const std::u16string& folder) {
     ForceDirectories(full);
 }
 
+TCopyResult MoveNewFile(const std::u16string& source, const std::u16string& target) {
+    if (FileExists(target)) {
+        LogLine(u"Kept " + target + u": it exists already");
+        return TCopyResult::crKept;
+    }
+    if (RenameFileNoReplace(source, target)) {
+        LogLine(u"Moved " + source + u" to " + target);
+        return TCopyResult::crMoved;
+    }
+    // Another drive, mostly; the copy says why when it fails too.
+    return CopyNewFile(source, target);
+}
+
 TCopyResult CopyNewFile(const std::u16string& source, const std::u16string& target) {
     if (FileExists(target)) {
         LogLine(u"Kept " + target + u": it exists already");

@@ -15,12 +15,15 @@ std::u16string ProgressText(const std::u16string& destination);
 // failures show only in the folder's absence afterwards.
 void CreateFolderChain(const std::u16string& folder);
 
-enum class TCopyResult { crCopied, crKept, crFailed };
+enum class TCopyResult { crCopied, crMoved, crKept, crFailed };
 
 // Copies the file unless the target exists (a destination that exists is
 // kept) and logs what happened. A failed copy's part is removed, since this
 // copy made it, and the log says why the copy failed (disk full, access
 // denied, ...).
 TCopyResult CopyNewFile(const std::u16string& source, const std::u16string& target);
+// As CopyNewFile, but renames the file when the target is on its drive: a
+// rename writes no byte, where a copy writes them all again.
+TCopyResult MoveNewFile(const std::u16string& source, const std::u16string& target);
 
 }  // namespace orvik::installer

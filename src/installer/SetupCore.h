@@ -5,13 +5,17 @@
 // steps in the same order and only present the outcomes.
 #pragma once
 
+#include "installer/ExtractPayload.h"
 #include "installer/IdeChoice.h"
 #include "installer/IdeFolders.h"
 #include "installer/SetupOutcome.h"
 #include "installer/SetupScript.h"
 #include "installer/SetupSwitches.h"
+#include "installer/UninstallRecord.h"
 #include "platform/StringList.h"
 
+#include <map>
+#include <set>
 #include <string>
 
 namespace orvik::installer {
@@ -47,14 +51,24 @@ public:
 private:
     TSetupOutcome FindIdes();
     TSetupOutcome UnpackPayload();
+    TSetupOutcome NoRoomToUnpack(const TUnpackReport& report);
     TSetupOutcome ReadScript();
     TSetupOutcome ApplyIdeSwitch(TIdeSwitch requested);
     TSetupOutcome CopyFiles();
     TSetupOutcome CopyPackageFile(int index);
-    // True when the target holds the package file afterwards, copied and
-    // checked or kept from before the run.
-    bool InstallFile(const std::u16string& source, const std::u16string& target);
-    void LeaveUninstallRecord();
+    // Makes the folder; false when it cannot be made or was refused before.
+    bool DestinationFolderReady(const std::u16string& folder);
+    TSetupOutcome FolderRefused(const std::u16string& target);
+    TSetupOutcome Cancelled();
+    // True when the target holds the package file afterwards, moved (when
+    // `movable`) or copied and checked, or kept from before the run.
+    bool InstallFile(const std::u16string& source, const std::u16string& target, bool movable);
+    void CountSourceUses();
+    // Lists the files this run installed (all of them after a whole run);
+    // returns why the IDE was left without the record, empty when it has it.
+    std::u16string LeaveUninstallRecord();
+    void WriteRecordInIde(const TRecordPlaces& places);
+    TSetupOutcome NoRecordLeft(const std::u16string& reason);
     void CopyBesideInstall(const std::u16string& source, const std::u16string& target, const std::u16string& ideFolder);
 
     // Logs the outcome's line and returns it.
@@ -73,7 +87,9 @@ private:
     TSetupScript script_;
     bool scriptRead_ = false;
     TStringList sourceFiles_;
-    int installedFiles_ = 0;
+    TStringList installedTargets_;
+    std::set<std::u16string> refusedFolders_;
+    std::map<std::u16string, int> sourceUses_;  // by upper-case path: lines still to install it
 };
 
 }  // namespace orvik::installer

@@ -57,6 +57,8 @@ public:
     virtual bool ContinueUnpack(const TUnpackProgress& progress) = 0;
     // The install run is about to write `destination`.
     virtual void ShowProgress(const std::u16string& destination, TFileStep step) = 0;
+    // The user asked to stop the install run; it stops after the current file.
+    virtual bool CancelRequested() const { return false; }
 };
 
 }  // namespace orvik::installer

@@ -1,13 +1,16 @@
 #include "installer/SetupRun.h"
 
+#include "decompress/AbDfBase.h"
 #include "installer/InstallLog.h"
 #include "installer/SetupExit.h"
 #include "installer/SetupSwitches.h"
 #include "installer/SilentRun.h"
 #include "installer/frmPluginInstall.h"
 #include "platform/Exceptions.h"
+#include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramVersion.h"
+#include "platform/SingleRun.h"
 #include "platform/Text.h"
 
 namespace orvik::installer {
@@ -36,6 +39,15 @@ TSetupExit RunWindow(TApplication& application, const std::u16string& programFil
     }
 }
 
+// A second launch while the package installs (a natural reaction when
+// nothing shows at once) would unpack and install it twice.
+TSetupExit RefuseSecondRun(const TSingleRun& run, const TSetupSwitches& switches, const std::u16string& programFile) {
+    LogLine(u"Another run of " + programFile + u" is in progress");
+    if (!switches.Silent)
+        run.ShowOtherRun();
+    return TSetupExit::seAlreadyRunning;
+}
+
 // The run the switches ask for. A refused command line and /? show the
 // switches, unless the command line asks that nothing be shown.
 TSetupExit RunAsAsked(TApplication& application, const TSetupSwitches& switches, const std::u16string& programFile) {
@@ -50,6 +62,9 @@ TSetupExit RunAsAsked(TApplication& application, const TSetupSwitches& switches,
             ShowSwitches(application, u"");
         return TSetupExit::seInstalled;
     }
+    const TSingleRun run(SingleRunName(programFile));
+    if (!run.First())
+        return RefuseSecondRun(run, switches, programFile);
     LogLine(u"Orvik Packer setup: " + programFile + (switches.Silent ? u" (silent)" : u""));
     if (switches.Silent)
         return RunSilently(programFile, switches.Ide);
@@ -59,6 +74,13 @@ TSetupExit RunAsAsked(TApplication& application, const TSetupSwitches& switches,
 }
 
 }  // namespace
+
+std::u16string SingleRunName(const std::u16string& programFile) {
+    const std::u16string path = OsUpperCase(ExpandFileName(programFile));
+    uint32_t crc = 0xFFFFFFFF;
+    UpdateCrc32(crc, path.data(), static_cast<int32_t>(path.size() * sizeof(char16_t)));
+    return u"OrvikSetup-" + IntToStr(~crc);
+}
 
 int RunSetup(TApplication& application, const std::vector<std::u16string>& arguments,
              const std::u16string& programFile) {

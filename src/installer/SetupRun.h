@@ -15,4 +15,8 @@ namespace orvik::installer {
 int RunSetup(TApplication& application, const std::vector<std::u16string>& arguments,
              const std::u16string& programFile);
 
+// The name that one run of the package file holds (see TSingleRun): two
+// launches of one Setup.exe share it, a copy elsewhere has its own.
+std::u16string SingleRunName(const std::u16string& programFile);
+
 }  // namespace orvik::installer

@@ -37,6 +37,15 @@ TSetupOutcome TSetupCore::FindIdes() {
     return {};
 }
 
+namespace {
+
+std::u16string Megabytes(int64_t bytes, bool roundUp) {
+    constexpr int64_t mb = 1024 * 1024;
+    return IntToStr((bytes + (roundUp ? mb - 1 : 0)) / mb) + u" MB";
+}
+
+}  // namespace
+
 TSetupOutcome TSetupCore::UnpackPayload() {
     ForceDirectories(TempFolder);
     extractionFolder_ = TempFolder;
@@ -45,12 +54,32 @@ TSetupOutcome TSetupCore::UnpackPayload() {
         LogLine(u"Not unpacked: " + entryError);
     if (report.Cancelled)
         return Stop(TSetupExit::seUserCancelled, u"Unpacking cancelled");
+    if (report.NoRoom)
+        return NoRoomToUnpack(report);
     if (!report.ArchiveError.empty()) {
         return Stop(TSetupExit::sePayloadUnreadable, u"Extract error: " + report.ArchiveError, TBoxKind::bkErrorDialog,
                     u"Extract error");
     }
+    // Nothing may be installed from a payload that is not whole: a damaged
+    // download would otherwise be half-installed.
+    if (!report.EntryErrors.empty()) {
+        const std::u16string text =
+            u"The package is damaged: " + IntToStr(static_cast<int64_t>(report.EntryErrors.size())) +
+            u" of its files could not be unpacked. Nothing was installed. Please download the package again.";
+        return Stop(TSetupExit::sePayloadUnreadable, u"Extract error: " + text, TBoxKind::bkErrorDialog,
+                    u"Extract error\r\n" + text);
+    }
     LogLine(u"Payload unpacked into " + TempFolder);
     return {};
+}
+
+TSetupOutcome TSetupCore::NoRoomToUnpack(const TUnpackReport& report) {
+    const std::u16string text = u"There is not enough free space to unpack the package into\r\n" + TempFolder +
+                                u"\r\nIt needs " + Megabytes(report.NeededBytes, true) + u"; the drive has " +
+                                Megabytes(report.FreeBytes, false) +
+                                u" free. Nothing was installed. Free some space on that drive and run the "
+                                u"setup again.";
+    return Stop(TSetupExit::seNoRoomToUnpack, text, TBoxKind::bkErrorDialog, text);
 }
 
 TSetupOutcome TSetupCore::ReadScript() {

@@ -24,7 +24,8 @@ void TFormSetup::butInstallClick(TObject*) {
     FinishInstall();
 }
 
-// A close request that came during the run is carried out now.
+// A run that ended the program (a package file missing) closes the window
+// now that the run is over.
 void TFormSetup::FinishInstall() {
     installRunning_ = false;
     if (closeAfterInstall_)
@@ -45,17 +46,21 @@ void TFormSetup::RunInstall() {
         closeAfterInstall_ = true;
         return;
     }
-    installSucceeded_ = !outcome.Failed();
+    // Without the record the files are still installed; its box says so.
+    installSucceeded_ = !outcome.Failed() || outcome.Exit == TSetupExit::seNoUninstallRecord;
     // An unexpected error's report comes over the completion texts, which
     // show the failure.
-    ShowInstallResult(installSucceeded_, ideWord);
+    ShowInstallResult(outcome, ideWord);
     ShowBox(outcome);
 }
 
-void TFormSetup::ShowInstallResult(bool installed, const std::u16string& ideWord) {
-    if (installed) {
+void TFormSetup::ShowInstallResult(const TSetupOutcome& outcome, const std::u16string& ideWord) {
+    if (installSucceeded_) {
         lblCompleteMessage->SetCaption(u"The package files for the " + ideWord +
                                        u" IDE have been successfully installed onto your machine");
+    } else if (outcome.Exit == TSetupExit::seUserCancelled) {
+        lblHeaderInstallComplete->SetCaption(u"Installation Cancelled");
+        lblCompleteMessage->SetCaption(outcome.BoxText);
     } else {
         lblHeaderInstallComplete->SetCaption(u"Installation Error");
         TFont font = lblHeaderInstallComplete->Font();

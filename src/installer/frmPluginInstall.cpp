@@ -121,12 +121,13 @@ void TFormSetup::RefuseInstall(TSetupExit code, const std::u16string& reason) {
     lblMessageSetup->SetCaption(reason);
 }
 
-// A close request while the install run copies files waits for the run to
-// end: the run still needs the window's lists.
+// A close request while the install run copies files stops the run after
+// the current file; the window stays to show what was installed (the run
+// still needs the window's lists until then).
 void TFormSetup::FormCloseQuery(TObject*, bool& canClose) {
     if (!installRunning_)
         return;
-    closeAfterInstall_ = true;
+    cancelRequested_ = true;
     canClose = false;
 }
 

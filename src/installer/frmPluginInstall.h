@@ -115,19 +115,21 @@ private:
     // The install run's panels (SetupWindowInstall.cpp).
     void RunInstall();
     // Shows the completion texts and arms the timer that shows the panel.
-    void ShowInstallResult(bool installed, const std::u16string& ideWord);
+    void ShowInstallResult(const TSetupOutcome& outcome, const std::u16string& ideWord);
     void FinishInstall();
 
     // What the core's steps ask of the window while they run.
     bool ContinueAfter(const TSetupOutcome& problem) override;
     bool ContinueUnpack(const TUnpackProgress& progress) override;
     void ShowProgress(const std::u16string& destination, TFileStep step) override;
+    bool CancelRequested() const override { return cancelRequested_; }
 
     TSetupCore core_;
     TIdeSwitch requestedIde_;
     bool installRefused_ = false;
     bool installRunning_ = false;
     bool closeAfterInstall_ = false;
+    bool cancelRequested_ = false;  // closed during the install run
     bool installSucceeded_ = false;
     TSetupExit exitCode_ = TSetupExit::seUserCancelled;
     std::optional<uint64_t> unpackStart_;

@@ -37,6 +37,10 @@ bool CreateDir(const std::u16string& path);         // one folder
 bool ForceDirectories(const std::u16string& path);  // the whole chain
 bool CopyFileTo(const std::u16string& source, const std::u16string& target, bool failIfExists);
 bool MoveFileTo(const std::u16string& source, const std::u16string& target);
+// Renames the file to a target of another folder on the same drive; fails
+// for a target that exists or on another drive, where nothing is copied
+// (MoveFileExW without flags).
+bool RenameFileNoReplace(const std::u16string& source, const std::u16string& target);
 // Renames the file over the target on the same drive, replacing a file of
 // that name at once (MoveFileExW with MOVEFILE_REPLACE_EXISTING).
 bool RenameReplacing(const std::u16string& source, const std::u16string& target);

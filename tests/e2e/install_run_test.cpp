@@ -166,6 +166,23 @@ TEST_F(InstallerSession, PluginIconLookupNeverRenamesOutsideTheExtractionFolder)
     EXPECT_FALSE(std::filesystem::exists(scratch.Host("temp/victim.exe")));
 }
 
+// On one drive the unpacked files are moved, not copied again; a file that
+// a later line installs too stays until that line.
+TEST_F(InstallerSession, FilesAreMovedOutOfTheExtractionFolderAtTheirLastLine) {
+    InstallIde("Kalvex");
+    auto files = LibraryPackage();
+    files[0].Content += "FILE_1.PKG=$LIBRARY_USER$\\Graphics\\Copy\\Example.chm\r\n";
+    Start(files);
+    InstallAndWait();
+    EXPECT_EQ(form->lblHeaderInstallComplete->Caption(), u"Installation Complete");
+    EXPECT_EQ(ReadWholeFile(IdePath("Kalvex", "LibraryUser/Graphics/Example.chm")), "help pages");
+    EXPECT_EQ(ReadWholeFile(IdePath("Kalvex", "LibraryUser/Graphics/Copy/Example.chm")), "help pages");
+    EXPECT_EQ(ReadWholeFile(IdePath("Kalvex", "LibraryUser/Graphics/Example.mcd")), files[2].Content);
+    for (const char* name : {"FILE_1.PKG", "FILE_2.PKG", "FILE_3.PKG"})
+        EXPECT_FALSE(std::filesystem::exists(Extracted(name))) << name;
+    EXPECT_TRUE(std::filesystem::exists(Extracted("setup.ini")));
+}
+
 TEST_F(InstallerSession, ExistingDestinationIsKeptAndCountsAsInstalled) {
     InstallIde("Kalvex");
     WriteWholeFile(IdePath("Kalvex", "LibraryUser/Graphics/Example.mcd"), "older version");
@@ -182,7 +199,11 @@ TEST_F(InstallerSession, ExistingDestinationIsKeptAndCountsAsInstalled) {
 // is gone, the run ends in red and claims no install with a record.
 TEST_F(InstallerSession, ACopyThatFailsMidwayFailsTheRunAndLeavesNoPart) {
     InstallIde("Kalvex");
-    Start(LibraryPackage());
+    // A later line installs Example.mcd again, so the first is a copy (the
+    // last one moves the unpacked file, which writes no byte).
+    auto files = LibraryPackage();
+    files[0].Content += "FILE_2.PKG=$LIBRARY_USER$\\Again.mcd\r\n";
+    Start(files);
     {
         test::TFileSizeLimit full(2048);  // Example.mcd has 3003 bytes
         InstallAndWait();
@@ -271,7 +292,10 @@ TEST_F(InstallerSession, UnknownShorthandLineIsCopiedNowhereAndFailsTheRun) {
     EXPECT_EQ(User().Dialogs.size(), 1u);
 }
 
-TEST_F(InstallerSession, CloseRequestDuringTheRunEndsTheProgramAfterIt) {
+// Closing the window during the run stops it after the file being copied:
+// the completion panel says what was installed, and the record lists it so
+// that it can be removed.
+TEST_F(InstallerSession, CloseDuringTheRunCancelsItAfterTheCurrentFile) {
     InstallIde("Kalvex");
     Start(LibraryPackage());
     bool asked = false;
@@ -279,17 +303,54 @@ TEST_F(InstallerSession, CloseRequestDuringTheRunEndsTheProgramAfterIt) {
         if (!asked && form->InstallRunning()) {
             asked = true;
             User().RequestClose(*form);
-            EXPECT_FALSE(Ended()) << "closing must wait for the run";
         }
     };
-    ASSERT_TRUE(User().Click(*form->butInstall));
-    EXPECT_TRUE(asked);
-    // Every file and the record are there: the lists outlived the request.
-    EXPECT_TRUE(std::filesystem::exists(IdePath("Kalvex", "LibraryUser/Graphics/Example.pbp")));
-    EXPECT_TRUE(std::filesystem::exists(IdePath("Kalvex", "Plugin/Uninstall/.ini")));
-    EXPECT_TRUE(Ended());
-    EXPECT_EQ(form->Core().SourceFiles().Count(), 0) << "the window released its lists when it closed";
+    InstallAndWait();
+    ASSERT_TRUE(asked);
+    EXPECT_FALSE(Ended()) << "the window stays to show the result";
+    EXPECT_TRUE(form->pnlInstallComplete->Visible());
+    EXPECT_EQ(form->lblHeaderInstallComplete->Caption(), u"Installation Cancelled");
+    EXPECT_EQ(form->lblCompleteMessage->Caption(),
+              u"Installation cancelled: 1 of 3 files were installed for the Kalvex IDE.");
+    EXPECT_EQ(form->ExitCode(), installer::TSetupExit::seUserCancelled);
+    EXPECT_TRUE(std::filesystem::exists(IdePath("Kalvex", "LibraryUser/Graphics/Example.chm")));
+    EXPECT_FALSE(std::filesystem::exists(IdePath("Kalvex", "LibraryUser/Graphics/Example.mcd")));
+    EXPECT_FALSE(std::filesystem::exists(IdePath("Kalvex", "LibraryUser/Graphics/Example.pbp")));
+    const std::string record = ReadWholeFile(scratch.Host("dist/.ini"));
+    EXPECT_NE(record.find("[FILES]\r\nFILES_0=" + ToUtf8(scratch / "Kalvex/LibraryUser/Graphics/") + "Example.chm\r\n"),
+              std::string::npos)
+        << record;
+    EXPECT_EQ(record.find("FILES_1"), std::string::npos) << record;
+    EXPECT_EQ(ReadWholeFile(IdePath("Kalvex", "Plugin/Uninstall/.ini")), record);
     EXPECT_TRUE(User().Dialogs.empty());
+
+    EXPECT_TRUE(User().Click(*form->butCompleteClose));
+    EXPECT_TRUE(Ended());
+}
+
+// A read-only destination with many files: one box per folder, not per
+// file; every file under such a folder fails the run.
+TEST_F(InstallerSession, EachFolderThatCannotBeCreatedIsReportedOnce) {
+    InstallIde("Kalvex");
+    WriteWholeFile(IdePath("Kalvex", "LibraryUser/Blocked"), "a file where folders must go");
+    auto files = LibraryPackage();
+    for (int i = 0; i < 12; ++i) {
+        const std::string name = "FILE_" + std::to_string(10 + i) + ".PKG";
+        files[0].Content +=
+            name + "=$LIBRARY_USER$\\Blocked\\" + (i % 2 ? "Odd" : "even") + "\\f" + std::to_string(i) + ".txt\r\n";
+        files.push_back({name, "x"});
+    }
+    Start(files);
+    InstallAndWait();
+    ASSERT_EQ(User().Dialogs.size(), 2u);
+    EXPECT_EQ(User().Dialogs[0].Text,
+              u"Unable to Create Destination Folder\r\n" + scratch / "Kalvex/LibraryUser/Blocked/even/");
+    EXPECT_EQ(User().Dialogs[1].Text,
+              u"Unable to Create Destination Folder\r\n" + scratch / "Kalvex/LibraryUser/Blocked/Odd/");
+    EXPECT_TRUE(std::filesystem::exists(IdePath("Kalvex", "LibraryUser/Graphics/Example.pbp")));
+    EXPECT_EQ(form->lblHeaderInstallComplete->Caption(), u"Installation Error");
+    EXPECT_EQ(form->ExitCode(), installer::TSetupExit::seInstallFailed);
+    EXPECT_FALSE(std::filesystem::exists(scratch.Host("dist/.ini")));
 }
 
 TEST_F(InstallerSession, DestinationWithoutAFolderIsReportedAndTheRunEndsInRed) {
@@ -312,26 +373,42 @@ TEST_F(InstallerSession, DestinationWithoutAFolderIsReportedAndTheRunEndsInRed) 
     EXPECT_FALSE(std::filesystem::exists(scratch.Host("dist/.ini")));
 }
 
-// The files are installed; the record is best effort and never turns the
-// run into a failure or leaves the window stuck.
-TEST_F(InstallerSession, RecordThatCannotBeSavedIsReportedOnceAndTheRunSucceeds) {
+// Setup.exe in a folder the user cannot write to: the IDE's record is
+// written in place of its copy, and the run is a success.
+TEST_F(InstallerSession, RecordThatCannotBeSavedBesideSetupIsWrittenInTheIde) {
     InstallIde("Kalvex");
     // A folder where the record's file must go, as in a folder the user
     // cannot write to.
     std::filesystem::create_directories(scratch.Host("dist/.ini"));
     Start(LibraryPackage());
     InstallAndWait();
+    EXPECT_TRUE(User().Dialogs.empty());
+    const std::string record = ReadWholeFile(IdePath("Kalvex", "Plugin/Uninstall/.ini"));
+    EXPECT_NE(record.find("FILES_2=" + ToUtf8(scratch / "Kalvex/LibraryUser/Graphics/Example.pbp")), std::string::npos)
+        << record;
+    EXPECT_EQ(form->lblHeaderInstallComplete->Caption(), u"Installation Complete");
+    EXPECT_EQ(form->ExitCode(), installer::TSetupExit::seInstalled);
+}
+
+// Neither beside Setup.exe nor in the IDE: the files are installed, but
+// the run says that nothing can remove them and does not end as a success.
+TEST_F(InstallerSession, RunThatLeavesNoRecordInTheIdeSaysSoAndEndsOn2010) {
+    InstallIde("Kalvex");
+    std::filesystem::create_directories(scratch.Host("dist/.ini"));
+    WriteWholeFile(IdePath("Kalvex", "Plugin/Uninstall"), "a file where the record's folder must go");
+    Start(LibraryPackage());
+    InstallAndWait();
     const headless::TDialogRecord box = OnlyDialog();
     EXPECT_EQ(box.Kind, dkPlainMessageBox);
     EXPECT_EQ(box.Caption, u"ERROR");
-    EXPECT_TRUE(box.Text.starts_with(u"The uninstall record could not be saved:\r\n")) << ToUtf8(box.Text);
+    EXPECT_TRUE(box.Text.starts_with(u"No uninstall record was left in the IDE's folder\r\n" +
+                                     scratch / "Kalvex/Plugin/Uninstall/\r\n"))
+        << ToUtf8(box.Text);
     EXPECT_NE(box.Text.find(scratch / "dist/.ini"), std::u16string::npos) << ToUtf8(box.Text);
     EXPECT_TRUE(std::filesystem::exists(IdePath("Kalvex", "LibraryUser/Graphics/Example.pbp")));
-    EXPECT_TRUE(form->pnlInstallComplete->Visible());
-    EXPECT_EQ(form->lblHeaderInstallComplete->Caption(), u"Installation Complete");
     EXPECT_EQ(form->lblCompleteMessage->Caption(),
               u"The package files for the Kalvex IDE have been successfully installed onto your machine");
-    EXPECT_FALSE(std::filesystem::exists(IdePath("Kalvex", "Plugin/Uninstall")));
+    EXPECT_EQ(form->ExitCode(), installer::TSetupExit::seNoUninstallRecord);
 }
 
 TEST_F(InstallerSession, IdeWithoutPluginFoldersGetsNoCopiesButTheRunSucceeds) {
@@ -384,10 +461,12 @@ TEST_F(InstallerSession, PackageNameNeverLeadsTheRecordOutOfItsFolders) {
         EXPECT_EQ(form->lblCompleteMessage->Caption(),
                   u"The package files for the Kalvex IDE have been successfully installed onto your machine");
         if (c.record) {
+            EXPECT_EQ(form->ExitCode(), installer::TSetupExit::seInstalled);
             EXPECT_TRUE(User().Dialogs.empty());
             EXPECT_TRUE(std::filesystem::exists(scratch.Host("dist") / c.record));
             EXPECT_TRUE(std::filesystem::exists(IdePath("Kalvex", "Plugin/Uninstall") / c.record));
         } else {
+            EXPECT_EQ(form->ExitCode(), installer::TSetupExit::seNoUninstallRecord);
             const headless::TDialogRecord box = OnlyDialog();
             EXPECT_EQ(box.Kind, dkPlainMessageBox);
             EXPECT_EQ(box.Text, u"No uninstall record was left: the package's name \"" + std::u16string(c.refusedName) +

@@ -5,6 +5,7 @@
 #include "tests/support/installer_session.h"
 
 #include "installer/SetupRun.h"
+#include "platform/SingleRun.h"
 
 using namespace orvik;
 using namespace orvik::e2e;
@@ -132,6 +133,56 @@ TEST_F(SilentSetup, EachStopEndsWithItsExitCodeAndLogLine) {
         EXPECT_FALSE(Installed("Kalvex"));
         EXPECT_FALSE(Installed("Nimbra"));
     }
+}
+
+// A damaged download installs nothing; the log names the entry and the
+// archive's reason.
+TEST_F(SilentSetup, DamagedPayloadEndsOn1619WithTheArchivesReasonAndInstallsNothing) {
+    Prepare({"Kalvex"}, {});
+    WriteSetupExe(DamagedSetupExeBytes(LibraryPackage(), "mmmend"));
+    EXPECT_EQ(RunSilent(), 1619) << log;
+    ExpectLogged("Not unpacked: FILE_2.PKG: Failed CRC Check");
+    ExpectLogged("Extract error: The package is damaged: 1 of its files could not be unpacked.");
+    ExpectLogged("Exit code 1619");
+    EXPECT_FALSE(std::filesystem::exists(IdePath("Kalvex", "LibraryUser/Graphics")));
+    EXPECT_FALSE(std::filesystem::exists(scratch.Host("dist/.ini")));
+    EXPECT_TRUE(User().Dialogs.empty());
+}
+
+// A record saved nowhere fails a silent run too, with the window's code.
+TEST_F(SilentSetup, RecordLeftNowhereEndsOn2010AndRecordInTheIdeOnlyOn0) {
+    Prepare({"Kalvex"}, LibraryPackage());
+    std::filesystem::create_directories(scratch.Host("dist/.ini"));
+    EXPECT_EQ(RunSilent(), 0) << log;
+    ExpectLogged("The uninstall record could not be saved beside Setup.exe: ");
+    ExpectLogged("Uninstall record written: " + ToUtf8(scratch / "Kalvex/Plugin/Uninstall/.ini"));
+
+    Prepare({"Kalvex"}, LibraryPackage());
+    test::WriteWholeFile(IdePath("Kalvex", "Plugin/Uninstall"), "a file where the record's folder must go");
+    EXPECT_EQ(RunSilent(), 2010) << log;
+    ExpectLogged("No uninstall record was left in the IDE's folder");
+    EXPECT_TRUE(Installed("Kalvex"));
+    EXPECT_TRUE(User().Dialogs.empty());
+}
+
+// One run per package file: a second launch, silent or not, ends on 1618 at
+// once and touches nothing; once the first has ended, a run goes ahead.
+TEST_F(SilentSetup, SecondRunOfTheSamePackageEndsOn1618) {
+    Prepare({"Kalvex"}, LibraryPackage());
+    {
+        const TSingleRun first(installer::SingleRunName(scratch / "dist/Setup.exe"));
+        ASSERT_TRUE(first.First());
+        EXPECT_EQ(RunSilent(), 1618) << log;
+        ExpectLogged("Another run of " + ToUtf8(scratch / "dist/Setup.exe") + " is in progress");
+        EXPECT_EQ(Run({}), 1618);
+        EXPECT_EQ(ui->App().MainForm(), nullptr) << "no second window";
+        EXPECT_TRUE(User().Dialogs.empty());
+        EXPECT_FALSE(Installed("Kalvex"));
+        for (const auto& entry : std::filesystem::directory_iterator(scratch.Host("temp")))
+            EXPECT_FALSE(entry.is_directory()) << "nothing unpacked: " << entry.path();
+    }
+    EXPECT_EQ(RunSilent(), 0) << log;
+    EXPECT_TRUE(Installed("Kalvex"));
 }
 
 // A destination that exists is kept, as in the window, and the install

@@ -175,6 +175,20 @@ TEST_F(InstallerSession, ExecutableWithNothingAppendedIsAnExtractError) {
     ExpectStartupStop(u"Extract error");
 }
 
+// One flipped byte fails its entry's CRC-32: the run stops before the
+// first file is copied and says why in words the user can act on.
+TEST_F(InstallerSession, DamagedPayloadStopsBeforeAnyFileIsCopied) {
+    InstallIde("Kalvex");
+    WriteSetupExe(DamagedSetupExeBytes(LibraryPackage(), "mmmend"));
+    StartWritten();
+    ExpectStartupStop(
+        u"Extract error\r\nThe package is damaged: 1 of its files could not be unpacked. Nothing was "
+        u"installed. Please download the package again.");
+    EXPECT_EQ(form->ExitCode(), installer::TSetupExit::sePayloadUnreadable);
+    EXPECT_FALSE(std::filesystem::exists(IdePath("Kalvex", "LibraryUser/Graphics")));
+    EXPECT_FALSE(std::filesystem::exists(scratch.Host("dist/.ini")));
+}
+
 TEST_F(InstallerSession, MissingScriptNamesItsPath) {
     InstallIde("Nimbra");
     Start({{"FILE_1.PKG", "data"}});

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -110,6 +111,17 @@ protected:
             zip.Add(entry);
         }
         return zip.Build();
+    }
+
+    // The package with one byte of `inside` (a text the entry's data holds
+    // as it is, as stored deflate blocks do) flipped, as in a damaged download.
+    static test::Bytes DamagedSetupExeBytes(const std::vector<TPackageFile>& files, const std::string& inside) {
+        test::Bytes bytes = SetupExeBytes(files);
+        const auto at = std::search(bytes.begin(), bytes.end(), inside.begin(), inside.end());
+        EXPECT_NE(at, bytes.end()) << inside;
+        if (at != bytes.end())
+            *at ^= 0x20;
+        return bytes;
     }
 
     void WriteSetupExe(const test::Bytes& bytes) {

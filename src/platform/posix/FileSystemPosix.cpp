@@ -134,20 +134,24 @@ uint32_t WithUmask(uint32_t mode) {
     return mode & ~static_cast<uint32_t>(mask);
 }
 
-// MoveFileW never replaces an existing target and moves files across
-// devices by copying.
-bool MoveFileTo(const std::u16string& source, const std::u16string& target) {
+bool RenameFileNoReplace(const std::u16string& source, const std::u16string& target) {
     const std::string from = ToHostPath(source);
     const std::string to = ToHostPath(target);
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return true;
-    if (errno == EINVAL || errno == ENOSYS) {
-        struct stat info {};
-        if (::lstat(to.c_str(), &info) == 0)
-            return Fail(EEXIST);
-        if (::rename(from.c_str(), to.c_str()) == 0)
-            return true;
-    }
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    struct stat info {};
+    if (::lstat(to.c_str(), &info) == 0)
+        return Fail(EEXIST);
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// MoveFileW never replaces an existing target and moves files across
+// devices by copying.
+bool MoveFileTo(const std::u16string& source, const std::u16string& target) {
+    if (RenameFileNoReplace(source, target))
+        return true;
     if (errno != EXDEV || DirectoryExists(source))
         return false;
     return CopyFileTo(source, target, true) && DeleteFileAt(source);

@@ -52,6 +52,10 @@ bool MoveFileTo(const std::u16string& source, const std::u16string& target) {
     return MoveFileW(Wide(source), Wide(target)) != 0;
 }
 
+bool RenameFileNoReplace(const std::u16string& source, const std::u16string& target) {
+    return MoveFileExW(Wide(source), Wide(target), 0) != 0;
+}
+
 bool RenameReplacing(const std::u16string& source, const std::u16string& target) {
     return MoveFileExW(Wide(source), Wide(target), MOVEFILE_REPLACE_EXISTING) != 0;
 }
