@@ -92,7 +92,10 @@ int64_t FreeBytesAvailable(const std::u16string& folder);
 // Full path of the running executable (GetModuleFileNameW).
 std::u16string ExecutableFileName();
 
-// Host path <-> Windows path (identity on Windows).
+// Host path <-> Windows path (identity on Windows). On POSIX a backslash is
+// a file-name character: in a Windows path it stands as kHostBackslash (the
+// private-use character Cygwin maps it to), so it comes back unchanged.
+constexpr char16_t kHostBackslash = u'\uF05C';
 std::string ToHostPath(const std::u16string& windowsPath);
 std::u16string FromHostPath(const std::string& hostPath);
 

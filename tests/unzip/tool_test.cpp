@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -430,6 +431,53 @@ TEST(UnzipTool, LinkEntryIsNeverAWritableFile) {
 #endif
     const auto others = std::filesystem::perms::others_write | std::filesystem::perms::group_write;
     EXPECT_EQ(std::filesystem::status(path).permissions() & others, std::filesystem::perms::none);
+}
+
+// The folder is taken as given (on Linux a backslash is part of a name),
+// and every message names paths as the host writes them.
+TEST(UnzipTool, FoldersAndMessagesInTheHostsPaths) {
+    struct Case {
+        const char* what;
+        std::string folder;   // below the scratch folder, in host form
+        std::string archive;  // likewise
+        int status;
+        std::string message;  // in the output or error, "{}" the scratch folder
+        std::string made;     // the extracted file, or empty
+    };
+#ifdef _WIN32
+    const std::string nested = "a\\b\\hello.txt";
+#else
+    const std::string nested = "a\\b/hello.txt";  // one folder named "a\b"
+#endif
+    const Case cases[] = {
+        {"a backslash in the folder", "a\\b", "test.zip", 0, "All 1 entries extracted OK", nested},
+        {"a folder below a file", "file.txt/sub", "test.zip", 2, "Cannot make the folder {}/file.txt: ", ""},
+        {"a missing archive", "out", "missing.zip", 2, "Cannot open file \"{}/missing.zip\"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TExtractFixture fixture;
+        ZipBuilder builder;
+        builder.AddStored("hello.txt", "hello");
+        fixture.Open(builder);
+        WriteWholeFile(fixture.Output("file.txt"), std::string("in the way"));
+        const std::filesystem::path scratch = HostPathOf(fixture.Output("")).parent_path();
+        const TRun run = Unzip(
+            {u"-x", FromUtf8((scratch / c.archive).string()), u"-d", FromUtf8(scratch.string() + "/" + c.folder)});
+        EXPECT_EQ(run.status, c.status) << run.out << run.err;
+        std::string message = c.message;
+#ifdef _WIN32
+        std::replace(message.begin(), message.end(), '/', '\\');
+#else
+        EXPECT_EQ((run.out + run.err).find("Z:\\"), std::string::npos) << run.out << run.err;
+#endif
+        if (const size_t at = message.find("{}"); at != std::string::npos)
+            message.replace(at, 2, scratch.string());
+        EXPECT_NE((run.out + run.err).find(message), std::string::npos) << run.out << run.err;
+        if (!c.made.empty()) {
+            EXPECT_EQ(ReadWholeFile(scratch / c.made), "hello");
+        }
+    }
 }
 
 TEST(UnzipTool, HelpPrintsTheUsageAndSucceeds) {
