@@ -143,14 +143,14 @@ size_t DepthBelowRoot(TAbZipArchive& archive, const std::u16string& outputName) 
         std::count(outputName.begin() + static_cast<ptrdiff_t>(root.size()), outputName.end(), u'\\'));
 }
 
-// False when the entry failed its CRC check. The link is made only when its
-// target stays inside the extraction folder; it gets no time or mode.
-bool MakeLink(TAbZipArchive& archive, TAbZipItem* item, const std::u16string& outputName) {
+// The link is made only when its target stays inside the extraction folder
+// (and the entry passed its CRC check); it gets no time or mode.
+void MakeLink(TAbZipArchive& archive, TAbZipItem* item, const std::u16string& outputName) {
     if (item->GetUnpackedSize() > kLongestLinkTarget)
         throw EAbException(u"Cannot extract file - the link target is too long");
     TMemoryStream data;
     if (!DecodeEntry(archive, item, &data))
-        return false;
+        return;
     const std::string target(data.Data().begin(), data.Data().end());
     if (target.find('\0') != std::string::npos || !TargetStaysInside(target, DepthBelowRoot(archive, outputName)))
         throw EAbException(u"Cannot extract file - the link target \"" + FromUtf8(target) +
@@ -158,7 +158,6 @@ bool MakeLink(TAbZipArchive& archive, TAbZipItem* item, const std::u16string& ou
     if (!MakeSymbolicLink(target, outputName))
         throw WriteFailure(u"Cannot make the link", outputName);
     archive.MadeLinks = true;
-    return true;
 }
 #endif
 
