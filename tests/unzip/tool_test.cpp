@@ -408,7 +408,7 @@ TEST(UnzipTool, ZipMadeLinkBecomesALink) {
 #endif
 
 // A link entry never leaves a world-writable file: a link on POSIX, a file
-// holding the target with normal permissions on Windows.
+// holding the target on Windows (where permission bits do not apply).
 TEST(UnzipTool, LinkEntryIsNeverAWritableFile) {
     TExtractFixture fixture;
     EntrySpec link;
@@ -428,9 +428,9 @@ TEST(UnzipTool, LinkEntryIsNeverAWritableFile) {
 #else
     EXPECT_TRUE(std::filesystem::is_symlink(path));
     EXPECT_EQ(ReadWholeFile(path), "the target");
-#endif
     const auto others = std::filesystem::perms::others_write | std::filesystem::perms::group_write;
     EXPECT_EQ(std::filesystem::status(path).permissions() & others, std::filesystem::perms::none);
+#endif
 }
 
 // The folder is taken as given (on Linux a backslash is part of a name),
