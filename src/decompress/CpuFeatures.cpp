@@ -27,13 +27,15 @@ uint32_t DetectedFeatures() {
     return found;
 }
 
+// Read once at start-up rather than in a function-local static, whose
+// thread-safe guard would bring the threads library into the installer stub.
+const uint32_t detectedFeatures = DetectedFeatures();
 std::atomic<uint32_t> hiddenFeatures{0};
 
 }  // namespace
 
 bool HasCpuFeature(TCpuFeature feature) {
-    static const uint32_t detected = DetectedFeatures();
-    return (detected & ~hiddenFeatures.load(std::memory_order_relaxed) & Bit(feature)) != 0;
+    return (detectedFeatures & ~hiddenFeatures.load(std::memory_order_relaxed) & Bit(feature)) != 0;
 }
 
 void HideCpuFeature(TCpuFeature feature, bool hidden) {

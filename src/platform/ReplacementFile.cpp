@@ -1,9 +1,8 @@
 #include "platform/ReplacementFile.h"
 
 #include "platform/FileSystem.h"
+#include "platform/Random.h"
 #include "platform/Text.h"
-
-#include <chrono>
 
 namespace orvik {
 
@@ -24,7 +23,11 @@ std::u16string FolderOf(const std::u16string& path) {
 // start, counting on while a name is taken.
 std::unique_ptr<TReplacementFile> TReplacementFile::Create(const std::u16string& target) {
     const std::u16string base = FolderOf(target) + u"Orv";
-    const auto start = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count() / 1000);
+    // The high-resolution counter, not the C++ clock: that one brings the
+    // threads library into the installer stub.
+    TRandom counter;
+    counter.Randomize();
+    const uint32_t start = counter.Seed();
     for (uint32_t attempt = 0; attempt < kNameCount; ++attempt) {
         const std::u16string name = base + Format(u"%x.tmp", {(start + attempt) % kNameCount + 1});
         const TFileHandle handle = detail::CreatePrivateFile(name);
