@@ -98,6 +98,9 @@ public:
     TAbArchiveList Items{true};
     uint16_t OpenMode = 0;
     bool StreamOwned = false;
+    // Set once an entry has become a symbolic link: from then on no entry
+    // may be written through one.
+    bool MadeLinks = false;
     TAbPadLock Guard;
     bool MultiVolume = false;
 

@@ -118,6 +118,24 @@ std::u16string ConfinedPath(const std::u16string& path) {
     return result;
 }
 
+#ifndef _WIN32
+// Refuses an output name whose path below the root goes through a symbolic
+// link: a link made by an earlier entry would lead the write elsewhere.
+void RefuseLinksOnTheWay(const std::u16string& root, const std::u16string& name) {
+    const std::u16string path = RemoveTrailingBackslash(name);
+    size_t end = name.starts_with(root) ? root.size() : 0;
+    for (;;) {
+        end = path.find(u'\\', end);
+        const std::u16string part = path.substr(0, end);
+        if (IsSymbolicLink(part))
+            throw EAbException(u"Cannot extract file - the path goes through the link " + FromUtf8(ToHostPath(part)));
+        if (end == std::u16string::npos)
+            return;
+        ++end;
+    }
+}
+#endif
+
 }  // namespace
 
 std::u16string TAbArchive::RelativeOutputName(TAbArchiveItem* item) const {
@@ -135,6 +153,10 @@ bool TAbArchive::ResolveOutputName(TAbArchiveItem* item, const std::u16string& g
     name = givenName.empty() ? RelativeOutputName(item) : givenName;
     if (PathKindOf(name) != TAbPathKind::pkAbsolute)
         name = AddFolderSeparator(RootFolder()) + name;
+#ifndef _WIN32
+    if (MadeLinks)
+        RefuseLinksOnTheWay(AddFolderSeparator(RootFolder()), name);
+#endif
     const std::u16string folder = FolderPartOf(name);
     if (!folder.empty() && !FolderExists(folder)) {
         if ((UnpackOptions & uoMakeFolders) == 0)

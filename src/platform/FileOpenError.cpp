@@ -7,7 +7,8 @@
 namespace orvik {
 
 void RaiseFileOpenError(const std::u16string& fileName, bool create, uint32_t errorCode) {
-    const std::u16string name = ExpandFileName(fileName);
+    // The name as the host shows it: a POSIX path on Linux.
+    const std::u16string name = FromUtf8(ToHostPath(ExpandFileName(fileName)));
     const std::u16string reason = SysErrorMessage(errorCode);
     if (create)
         throw EFCreateError(Format(u"Cannot create file \"%s\". %s", {name, reason}));

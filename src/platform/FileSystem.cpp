@@ -22,9 +22,14 @@ bool ForceDirectories(const std::u16string& path) {
 // A host path as Wine shows it: "/x/y" is "Z:\x\y".
 std::u16string FromHostPath(const std::string& hostPath) {
     std::u16string path = FromUtf8(hostPath);
-    for (auto& c : path)
+    for (auto& c : path) {
+#ifndef _WIN32
+        if (c == u'\\')
+            c = kHostBackslash;
+#endif
         if (c == u'/')
             c = u'\\';
+    }
     return path.starts_with(u'\\') && !path.starts_with(u"\\\\") ? u"Z:" + path : path;
 }
 

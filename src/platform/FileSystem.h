@@ -50,6 +50,13 @@ bool SetHostMode(const std::u16string& path, uint32_t mode);
 // The permission bits less the process's umask, as a newly created file
 // would get them (unchanged on Windows).
 uint32_t WithUmask(uint32_t mode);
+#ifndef _WIN32
+// True when the path itself is a symbolic link (not followed).
+bool IsSymbolicLink(const std::u16string& path);
+// Makes a symbolic link holding the target as given, in place of a file or
+// link of that name.
+bool MakeSymbolicLink(const std::string& target, const std::u16string& path);
+#endif
 bool DeleteFileAt(const std::u16string& path);
 // Removes the folder only when it is empty (RemoveDirectoryW).
 bool RemoveEmptyFolder(const std::u16string& path);
@@ -87,7 +94,10 @@ int64_t FreeBytesAvailable(const std::u16string& folder);
 // Full path of the running executable (GetModuleFileNameW).
 std::u16string ExecutableFileName();
 
-// Host path <-> Windows path (identity on Windows).
+// Host path <-> Windows path (identity on Windows). On POSIX a backslash is
+// a file-name character: in a Windows path it stands as kHostBackslash (the
+// private-use character Cygwin maps it to), so it comes back unchanged.
+constexpr char16_t kHostBackslash = u'\uF05C';
 std::string ToHostPath(const std::u16string& windowsPath);
 std::u16string FromHostPath(const std::string& hostPath);
 

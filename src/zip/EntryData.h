@@ -25,7 +25,11 @@ namespace orvik {
 // over the output name and gives it the entry's time and attributes (and,
 // from a Unix-made entry, its permission bits less the umask). A failure
 // leaves whatever file had the output name as it was, and no temporary file;
-// after a user abort the archive is left unusable.
+// after a user abort the archive is left unusable. A Unix symbolic link
+// becomes a link on POSIX when its target stays inside the archive's root
+// folder (else it is refused), with no time or mode of its own; Windows
+// keeps a small file holding the target, as Info-ZIP does where no link can
+// be made.
 void ExtractEntryToFile(TAbZipArchive& archive, TAbZipItem* item, const std::u16string& outputName);
 
 // Decodes the entry's data into the stream, at most its declared size

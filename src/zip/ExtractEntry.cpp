@@ -11,7 +11,9 @@
 #include "zip/AbSpanSt.h"
 #include "zip/EntryTimes.h"
 
+#include <algorithm>
 #include <memory>
+#include <string_view>
 
 namespace orvik {
 
@@ -20,12 +22,23 @@ namespace {
 // Version 4.5 brings the Zip64 records, the last feature this reader knows.
 constexpr uint8_t kHighestVersionNeeded = kZipVersionZip64;
 
-// The permission bits a Unix-made entry keeps in the high half of its
-// external attributes, or 0. Set-user-ID, set-group-ID and sticky bits are
+constexpr uint32_t kUnixFileType = 0170000;
+constexpr uint32_t kUnixLink = 0120000;
+
+// A Unix-made entry keeps its file type and permission bits in the high
+// half of its external attributes.
+uint32_t UnixModeOf(TAbZipItem* item) {
+    return item->VersionMadeBy() >> 8 == kZipHostUnix ? item->GetHostAttributes() >> 16 : 0;
+}
+
+bool IsUnixLink(TAbZipItem* item) { return (UnixModeOf(item) & kUnixFileType) == kUnixLink; }
+
+// The permission bits of a Unix-made entry, or 0. A link's bits (0777) are
+// never given to a file; set-user-ID, set-group-ID and sticky bits are
 // dropped, and the owner can always read (and enter a folder).
 uint32_t HostModeOf(TAbZipItem* item) {
-    const uint32_t mode = (item->GetHostAttributes() >> 16) & 0777;
-    if (item->VersionMadeBy() >> 8 != kZipHostUnix || mode == 0)
+    const uint32_t mode = UnixModeOf(item) & 0777;
+    if (mode == 0 || IsUnixLink(item))
         return 0;
     return mode | (item->IsFolder ? 0500u : 0400u);
 }
@@ -94,6 +107,60 @@ bool DecodeToFile(TAbZipArchive& archive, TAbZipItem* item, const std::u16string
     return true;
 }
 
+#ifndef _WIN32
+// The longest link target a file system takes (PATH_MAX less its NUL).
+constexpr int64_t kLongestLinkTarget = 4095;
+
+// True when a link holding the target, `depth` folders below the
+// extraction folder, leads to a place inside it. Resolved by its text
+// against the link's folder: ".." may only lead it, since a name before
+// ".." could be a link itself (a -> ".", then b -> "a/.." leaves).
+bool TargetStaysInside(const std::string& target, size_t depth) {
+    if (target.empty() || target.starts_with('/'))
+        return false;
+    bool named = false;
+    for (size_t start = 0; start <= target.size();) {
+        const size_t end = std::min(target.find('/', start), target.size());
+        const std::string_view part = std::string_view(target).substr(start, end - start);
+        start = end + 1;
+        if (part == "..") {
+            if (named || depth == 0)
+                return false;
+            --depth;
+        } else if (!part.empty() && part != ".") {
+            named = true;
+        }
+    }
+    return true;
+}
+
+// Folders between the archive's root folder and the output name.
+size_t DepthBelowRoot(TAbZipArchive& archive, const std::u16string& outputName) {
+    const std::u16string root = AddFolderSeparator(archive.RootFolder());
+    if (!outputName.starts_with(root))
+        return 0;
+    return static_cast<size_t>(
+        std::count(outputName.begin() + static_cast<ptrdiff_t>(root.size()), outputName.end(), u'\\'));
+}
+
+// The link is made only when its target stays inside the extraction folder
+// (and the entry passed its CRC check); it gets no time or mode.
+void MakeLink(TAbZipArchive& archive, TAbZipItem* item, const std::u16string& outputName) {
+    if (item->GetUnpackedSize() > kLongestLinkTarget)
+        throw EAbException(u"Cannot extract file - the link target is too long");
+    TMemoryStream data;
+    if (!DecodeEntry(archive, item, &data))
+        return;
+    const std::string target(data.Data().begin(), data.Data().end());
+    if (target.find('\0') != std::string::npos || !TargetStaysInside(target, DepthBelowRoot(archive, outputName)))
+        throw EAbException(u"Cannot extract file - the link target \"" + FromUtf8(target) +
+                           u"\" leaves the extraction folder");
+    if (!MakeSymbolicLink(target, outputName))
+        throw WriteFailure(u"Cannot make the link", outputName);
+    archive.MadeLinks = true;
+}
+#endif
+
 }  // namespace
 
 bool DecodeEntry(TAbZipArchive& archive, TAbZipItem* item, TStream* output) {
@@ -121,6 +188,12 @@ bool DecodeEntry(TAbZipArchive& archive, TAbZipItem* item, TStream* output) {
 
 void ExtractEntryToFile(TAbZipArchive& archive, TAbZipItem* item, const std::u16string& outputName) {
     try {
+#ifndef _WIN32
+        if (IsUnixLink(item) && !item->IsFolder) {
+            MakeLink(archive, item, outputName);
+            return;
+        }
+#endif
         if (!item->IsFolder && !DecodeToFile(archive, item, outputName))
             return;
     } catch (const EAbUserAbort&) {

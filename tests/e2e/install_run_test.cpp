@@ -1,5 +1,7 @@
 // "Start Installation" end to end: files copied, verified, the record left,
 // and the result shown a second later.
+#include "platform/FileSystem.h"
+#include "platform/Text.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/installer_session.h"
 
@@ -404,7 +406,8 @@ TEST_F(InstallerSession, RunThatLeavesNoRecordInTheIdeSaysSoAndEndsOn2010) {
     EXPECT_TRUE(box.Text.starts_with(u"No uninstall record was left in the IDE's folder\r\n" +
                                      scratch / "Kalvex/Plugin/Uninstall/\r\n"))
         << ToUtf8(box.Text);
-    EXPECT_NE(box.Text.find(scratch / "dist/.ini"), std::u16string::npos) << ToUtf8(box.Text);
+    // File errors name the file as the host writes it.
+    EXPECT_NE(box.Text.find(FromUtf8(ToHostPath(scratch / "dist/.ini"))), std::u16string::npos) << ToUtf8(box.Text);
     EXPECT_TRUE(std::filesystem::exists(IdePath("Kalvex", "LibraryUser/Graphics/Example.pbp")));
     EXPECT_EQ(form->lblCompleteMessage->Caption(),
               u"The package files for the Kalvex IDE have been successfully installed onto your machine");

@@ -3,6 +3,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/FileStream.h"
+#include "platform/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +80,7 @@ TEST(FileStream, OpenFailuresNameTheFileAndTheReason) {
         TFileStream file(missing, fmOpenRead);
         FAIL() << "opened a missing file";
     } catch (const EFOpenError& e) {
-        EXPECT_EQ(e.Message(), u"Cannot open file \"" + missing + u"\". " + SysErrorMessage(2));
+        EXPECT_EQ(e.Message(), u"Cannot open file \"" + FromUtf8(ToHostPath(missing)) + u"\". " + SysErrorMessage(2));
     }
     EXPECT_FALSE(Opens(folder.Path(), fmOpenRead)) << "a folder is not a file";
 }
@@ -91,7 +92,9 @@ TEST(FileStream, CreateFailureRaisesTheCreateError) {
         TFileStream file(name, fmCreate);
         FAIL() << "created a file in a missing folder";
     } catch (const EFCreateError& e) {
-        EXPECT_NE(e.Message().find(u"Cannot create file \"" + name + u"\". "), std::u16string::npos) << e.what();
+        EXPECT_NE(e.Message().find(u"Cannot create file \"" + FromUtf8(ToHostPath(name)) + u"\". "),
+                  std::u16string::npos)
+            << e.what();
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -297,6 +298,186 @@ TEST(UnzipTool, APasswordIsAlsoTriedInUtf8) {
     const TRun run = Unzip({u"-t", u"-P", u"p\u00e4ssw\u00f6rd", FromUtf8(archive)});
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(run.out, "OK      plain.txt\nAll 1 entries tested OK\n");
+}
+
+#ifndef _WIN32
+// Python's zipfile writes each argument "name>target" as a Unix link entry
+// (mode 0120777, as zip -y does), any other as a regular file holding its
+// name.
+constexpr const char* kMakeLinkArchive =
+    "import sys, zipfile\n"
+    "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
+    "for arg in sys.argv[2:]:\n"
+    "    name, _, target = arg.partition('>')\n"
+    "    info = zipfile.ZipInfo(name)\n"
+    "    info.create_system = 3\n"
+    "    info.external_attr = (0o120777 if target else 0o100644) << 16\n"
+    "    z.writestr(info, target or name)\n"
+    "z.close()\n";
+
+// A link is made only where its target stays inside the folder, and no
+// later entry is written through one.
+TEST(UnzipTool, LinksStayInsideTheFolder) {
+    if (!Have("python3"))
+        GTEST_SKIP() << "no python3";
+    struct Case {
+        const char* what;
+        std::vector<std::string> entries;
+        std::vector<std::string> expected;
+        std::vector<std::pair<std::string, std::string>> links;  // made: name, target
+        std::vector<std::string> absent;                         // neither file nor link, below the folder or beside it
+    };
+    const Case cases[] = {
+        {"a link inside",
+         {"docs/readme.txt", "docs/guide>../docs/readme.txt"},
+         {"OK      docs/readme.txt", "OK      docs/guide", "All 2 entries extracted OK"},
+         {{"docs/guide", "../docs/readme.txt"}},
+         {}},
+        {"a link outside",
+         {"docs/out>../../secret", "keep.txt"},
+         {"FAILED  docs/out: Cannot extract file - the link target \"../../secret\" leaves the extraction folder",
+          "OK      keep.txt", "1 of 2 entries failed"},
+         {},
+         {"out/docs/out"}},
+        {"an absolute target",
+         {"abs>/etc/passwd"},
+         {"FAILED  abs: Cannot extract file - the link target \"/etc/passwd\" leaves the extraction folder",
+          "1 of 1 entries failed"},
+         {},
+         {"out/abs"}},
+        {"a chain through a link to its own folder",
+         {"a>.", "b>a/.."},
+         {"OK      a", "FAILED  b: Cannot extract file - the link target \"a/..\" leaves the extraction folder",
+          "1 of 2 entries failed"},
+         {{"a", "."}},
+         {"out/b"}},
+        {"an entry through a link",
+         {"l>..", "l/x.txt", "m>.", "m/y.txt"},
+         {"FAILED  l: Cannot extract file - the link target \"..\" leaves the extraction folder", "OK      l/x.txt",
+          "OK      m", "FAILED  m/y.txt: Cannot extract file - the path goes through the link {}/m",
+          "2 of 4 entries failed"},
+         {{"m", "."}},
+         {"x.txt", "out/y.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TExtractFixture fixture;
+        WriteWholeFile(fixture.Output("make.py"), std::string(kMakeLinkArchive));
+        std::string command = "python3 '" + HostPathOf(fixture.Output("make.py")).string() + "' '" +
+                              HostPathOf(fixture.Output("links.zip")).string() + "'";
+        for (const std::string& entry : c.entries)
+            command += " '" + entry + "'";
+        ASSERT_TRUE(Shell(command));
+        const std::u16string target = fixture.Output("out");
+        const TRun run = Unzip({u"-x", CommandLinePath(fixture.Output("links.zip")), u"-d", CommandLinePath(target)});
+        std::vector<std::string> expected;
+        for (std::string line : c.expected) {
+            if (const size_t at = line.find("{}/"); at != std::string::npos)
+                line.replace(at, 3, ToHostPath(target + u"\\"));
+            expected.push_back(line);
+        }
+        EXPECT_EQ(Lines(run.out), expected);
+        EXPECT_EQ(run.status, c.expected.back().starts_with("All") ? 0 : 1);
+        const std::filesystem::path root = HostPathOf(target);
+        for (const auto& [name, linkTarget] : c.links) {
+            EXPECT_TRUE(std::filesystem::is_symlink(root / name)) << name;
+            EXPECT_EQ(std::filesystem::read_symlink(root / name).string(), linkTarget);
+        }
+        for (const std::string& name : c.absent)
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(root.parent_path() / name))) << name;
+    }
+}
+
+TEST(UnzipTool, ZipMadeLinkBecomesALink) {
+    if (!Have("zip"))
+        GTEST_SKIP() << "no zip";
+    TExtractFixture fixture;
+    const std::filesystem::path source = HostPathOf(fixture.Output("source"));
+    std::filesystem::create_directories(source);
+    WriteWholeFile(fixture.Output("source/file.txt"), std::string("linked to"));
+    std::filesystem::create_symlink("file.txt", source / "link");
+    ASSERT_TRUE(Shell("cd '" + source.string() + "' && zip -q -y ../links.zip file.txt link"));
+    const std::u16string target = fixture.Output("out");
+    const TRun run = Unzip({u"-x", CommandLinePath(fixture.Output("links.zip")), u"-d", CommandLinePath(target)});
+    EXPECT_EQ(run.status, 0) << run.out;
+    const std::filesystem::path link = HostPathOf(target) / "link";
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(std::filesystem::read_symlink(link), "file.txt");
+    EXPECT_EQ(ReadWholeFile(link), "linked to");
+}
+#endif
+
+// A link entry never leaves a world-writable file: a link on POSIX, a file
+// holding the target on Windows (where permission bits do not apply).
+TEST(UnzipTool, LinkEntryIsNeverAWritableFile) {
+    TExtractFixture fixture;
+    EntrySpec link;
+    link.name = "link";
+    link.data = test::ToBytes("target.txt");
+    link.versionMadeBy = 3 << 8 | 30;
+    link.externalAttributes = 0120777u << 16;
+    ZipBuilder builder;
+    builder.AddStored("target.txt", "the target").Add(link);
+    fixture.Open(builder);
+    const std::u16string target = fixture.Output("out");
+    const TRun run = Unzip({u"-x", CommandLinePath(fixture.Output("test.zip")), u"-d", CommandLinePath(target)});
+    EXPECT_EQ(run.status, 0) << run.out;
+    const std::filesystem::path path = HostPathOf(target) / "link";
+#ifdef _WIN32
+    EXPECT_EQ(ReadWholeFile(path), "target.txt");
+#else
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(ReadWholeFile(path), "the target");
+    const auto others = std::filesystem::perms::others_write | std::filesystem::perms::group_write;
+    EXPECT_EQ(std::filesystem::status(path).permissions() & others, std::filesystem::perms::none);
+#endif
+}
+
+// The folder is taken as given (on Linux a backslash is part of a name),
+// and every message names paths as the host writes them.
+TEST(UnzipTool, FoldersAndMessagesInTheHostsPaths) {
+    struct Case {
+        const char* what;
+        std::string folder;   // below the scratch folder, in host form
+        std::string archive;  // likewise
+        int status;
+        std::string message;  // in the output or error, "{}" the scratch folder
+        std::string made;     // the extracted file, or empty
+    };
+#ifdef _WIN32
+    const std::string nested = "a\\b\\hello.txt";
+#else
+    const std::string nested = "a\\b/hello.txt";  // one folder named "a\b"
+#endif
+    const Case cases[] = {
+        {"a backslash in the folder", "a\\b", "test.zip", 0, "All 1 entries extracted OK", nested},
+        {"a folder below a file", "file.txt/sub", "test.zip", 2, "Cannot make the folder {}/file.txt: ", ""},
+        {"a missing archive", "out", "missing.zip", 2, "Cannot open file \"{}/missing.zip\"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TExtractFixture fixture;
+        ZipBuilder builder;
+        builder.AddStored("hello.txt", "hello");
+        fixture.Open(builder);
+        WriteWholeFile(fixture.Output("file.txt"), std::string("in the way"));
+        const std::filesystem::path scratch = HostPathOf(fixture.Output("")).parent_path();
+        const TRun run = Unzip(
+            {u"-x", FromUtf8((scratch / c.archive).string()), u"-d", FromUtf8(scratch.string() + "/" + c.folder)});
+        EXPECT_EQ(run.status, c.status) << run.out << run.err;
+        std::string message = c.message;
+#ifdef _WIN32
+        std::replace(message.begin(), message.end(), '/', '\\');
+#else
+        EXPECT_EQ((run.out + run.err).find("Z:\\"), std::string::npos) << run.out << run.err;
+#endif
+        if (const size_t at = message.find("{}"); at != std::string::npos)
+            message.replace(at, 2, scratch.string());
+        EXPECT_NE((run.out + run.err).find(message), std::string::npos) << run.out << run.err;
+        if (!c.made.empty()) {
+            EXPECT_EQ(ReadWholeFile(scratch / c.made), "hello");
+        }
+    }
 }
 
 TEST(UnzipTool, HelpPrintsTheUsageAndSucceeds) {

@@ -326,11 +326,12 @@ TEST_F(ExtractEntry, OutputGetsTheEntryTimeThenItsAttributes) {
     SetAttributes(fixture.Output(), faNormal);
 }
 
-// Little-endian bytes of the value's low `count` bytes.
+// Little-endian bytes of the value's low `count` bytes, zeros beyond its
+// eight.
 Bytes LittleEndian(uint64_t value, int count) {
     Bytes bytes;
     for (int i = 0; i < count; ++i)
-        bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+        bytes.push_back(i < 8 ? static_cast<uint8_t>(value >> (8 * i)) : 0);
     return bytes;
 }
 

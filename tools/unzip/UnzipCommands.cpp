@@ -127,8 +127,7 @@ int TestEntries(TAbZipArchive& archive, std::ostream& out) {
 // but drives, leading separators and ".." are dropped from them.
 int ExtractEntries(TAbZipArchive& archive, const std::u16string& folder, std::ostream& out) {
     const std::u16string root = FullPathOf(folder);
-    if (!ForceDirectories(root))
-        throw EAbNoSuchDirectory();
+    MakeFolderChain(root);
     archive.SetRootFolder(root);
     archive.UnpackOptions = uoMakeFolders | uoKeepPaths;
     int failed = 0;

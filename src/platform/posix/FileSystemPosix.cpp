@@ -159,6 +159,18 @@ bool MoveFileTo(const std::u16string& source, const std::u16string& target) {
 
 bool RemoveEmptyFolder(const std::u16string& path) { return ::rmdir(ToHostPath(path).c_str()) == 0; }
 
+bool IsSymbolicLink(const std::u16string& path) {
+    struct stat info;
+    return ::lstat(ToHostPath(path).c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+bool MakeSymbolicLink(const std::string& target, const std::u16string& path) {
+    const std::string link = ToHostPath(path);
+    if (::unlink(link.c_str()) != 0 && errno != ENOENT)
+        return false;
+    return ::symlink(target.c_str(), link.c_str()) == 0;
+}
+
 // Like DeleteFileW: folders and read-only files are not deleted.
 bool DeleteFileAt(const std::u16string& path) {
     struct stat info {};

@@ -31,11 +31,10 @@ std::string DriveRoot(char16_t letter) {
 }
 
 std::string Slashes(std::u16string_view path) {
-    std::string host = ToUtf8(path);
+    std::u16string host(path);
     for (auto& c : host)
-        if (c == '\\')
-            c = '/';
-    return host;
+        c = c == u'\\' ? u'/' : c == kHostBackslash ? u'\\' : c;
+    return ToUtf8(host);
 }
 
 }  // namespace
