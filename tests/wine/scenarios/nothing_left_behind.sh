@@ -24,7 +24,9 @@ expect_same "$KalvexIDE_ROOT/LibraryUser/Graphics/Example.chm" "$work/package/Ex
 nothing_left "silent install"
 
 say "install in the window"
-rm -rf "$KalvexIDE_ROOT/LibraryUser/Graphics" "$KalvexIDE_ROOT/LibraryUser/Example.mcd" "$work/.ini"
+# The same version again changes nothing: the first install is forgotten.
+rm -rf "$KalvexIDE_ROOT/LibraryUser/Graphics" "$KalvexIDE_ROOT/LibraryUser/Example.mcd" "$work/.ini" \
+  "$KalvexIDE_ROOT"/Plugin/Uninstall/*.files
 start_setup
 install_succeeds Kalvex
 drv click butCompleteClose

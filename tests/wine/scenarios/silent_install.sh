@@ -69,6 +69,8 @@ logged "2 of 2 destinations exist"
 logged "Uninstall record written"
 
 say "a destination that exists is kept"
+# Without the package's own list its files are no longer its own.
+rm -f "$work"/ides/KalvexIDE/Plugin/Uninstall/*.files
 silent 0 /IDE=Kalvex
 logged "Example.chm: it exists already"
 
