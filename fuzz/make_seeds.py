@@ -94,13 +94,43 @@ def imploded(data):
     return bits.bytes()
 
 
-def archive():
-    out = io.BytesIO()
+def archive(out=None):
+    out = out or io.BytesIO()
     with zipfile.ZipFile(out, "w") as z:
         z.writestr(zipfile.ZipInfo("stored.txt"), TEXT[:100])
         z.writestr(zipfile.ZipInfo("deflated.txt"), TEXT, compress_type=zipfile.ZIP_DEFLATED)
         z.writestr(zipfile.ZipInfo("folder/"), b"")
     return out.getvalue()
+
+
+class Unseekable(io.RawIOBase):
+    """An output zipfile cannot seek back on: it streams, with data
+    descriptors."""
+
+    def __init__(self):
+        self.data = bytearray()
+
+    def writable(self):
+        return True
+
+    def write(self, data):
+        self.data += data
+        return len(data)
+
+    def getvalue(self):
+        return bytes(self.data)
+
+
+def zip64_archives():
+    """The same entries with every size and offset in Zip64 records (zipfile
+    writes them for values above its limit, lowered to 0 here), then streamed
+    as a pipe would take them (Zip64 local headers, 8-byte data descriptors)."""
+    limit = zipfile.ZIP64_LIMIT
+    zipfile.ZIP64_LIMIT = 0
+    try:
+        return [archive(), archive(Unseekable())]
+    finally:
+        zipfile.ZIP64_LIMIT = limit
 
 
 def split_set(part_size=160):
@@ -149,7 +179,7 @@ def main(root):
         "fuzz_unshrink": [header(len(TEXT)) + shrunk(TEXT[:80])],
         "fuzz_unreduce": [header(len(TEXT)) + reduced(TEXT[:120]) + bytes([f]) for f in range(4)],
         "fuzz_explode": [header(200, 3) + imploded(TEXT[:120])],
-        "fuzz_archive": [archive()],
+        "fuzz_archive": [archive()] + zip64_archives(),
         "fuzz_split_set": [split_set(), split_set(400)],
     }
     for target, inputs in seeds.items():

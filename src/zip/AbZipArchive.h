@@ -100,11 +100,14 @@ private:
     // Automatic naming: after the numbered parts, the set's own name with
     // ".zip" in either case (Info-ZIP's last part).
     void OpenLastNamedPart();
-    void ReadCentralDirectory(int64_t endRecordPosition);
+    // The Zip64 end record's values into the footer; returns where the
+    // central directory ends on the last disk.
+    int64_t ReadZip64EndRecord(int64_t endRecordPosition);
+    void ReadCentralDirectory(int64_t directoryEnd);
     // Opens the disk for reading directory headers: pass-through, so that a
     // header cannot reach into the next part.
     void OpenDirectoryPart(uint16_t diskNumber);
-    uint8_t LoadPercent(uint32_t entriesRead) const;
+    uint8_t LoadPercent(uint64_t entriesRead) const;
     void ReportLoadProgress(uint8_t percent);
     std::u16string ImageNameOfDisk(uint16_t diskNumber);
     // The last disk's file: the one the end record was found in.

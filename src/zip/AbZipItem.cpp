@@ -31,7 +31,7 @@ void TAbZipItem::DecodeName() {
 
 void TAbZipItem::SetUnpackedSize(int64_t value) {
     TAbArchiveItem::SetUnpackedSize(value);
-    header_.UncompressedSize = static_cast<uint32_t>(value);
+    header_.UncompressedSize = static_cast<uint64_t>(value);
 }
 
 }  // namespace orvik

@@ -16,14 +16,14 @@ public:
     // decodes the name (EAbZipInvalid for a wrong signature).
     void ReadFromStream(TStream& stream);
 
-    int64_t GetPackedSize() const override { return header_.CompressedSize; }
+    int64_t GetPackedSize() const override { return static_cast<int64_t>(header_.CompressedSize); }
     uint32_t GetCrc() const override { return header_.CRC32; }
     uint32_t GetHostAttributes() const override { return header_.ExternalFileAttributes; }
     bool GetIsEncrypted() const override { return header_.IsEncrypted(); }
     uint16_t GetDosDate() const override { return header_.LastModFileDate; }
     uint16_t GetDosTime() const override { return header_.LastModFileTime; }
-    int64_t GetUnpackedSize() const override { return header_.UncompressedSize; }
-    void SetPackedSize(int64_t value) override { header_.CompressedSize = static_cast<uint32_t>(value); }
+    int64_t GetUnpackedSize() const override { return static_cast<int64_t>(header_.UncompressedSize); }
+    void SetPackedSize(int64_t value) override { header_.CompressedSize = static_cast<uint64_t>(value); }
     void SetCrc(uint32_t value) override { header_.CRC32 = value; }
     void SetHostAttributes(uint32_t value) override { header_.ExternalFileAttributes = value; }
     void SetDosDate(uint16_t value) override { header_.LastModFileDate = value; }
@@ -34,7 +34,7 @@ public:
     uint16_t GeneralPurposeBitFlag() const { return header_.GeneralPurposeBitFlag; }
     uint16_t DiskNumberStart() const { return header_.DiskNumberStart; }
     const TAbExtraField& ExtraField() const { return header_.ExtraField; }
-    int64_t RelativeOffset() const { return header_.RelativeOffset; }
+    int64_t RelativeOffset() const { return static_cast<int64_t>(header_.RelativeOffset); }
     TAbZipDictionarySize ImplodeDictionarySize() const { return header_.ImplodeDictionarySize(); }
     uint8_t ShannonFanoTreeCount() const { return header_.ShannonFanoTreeCount(); }
     uint16_t VersionMadeBy() const { return header_.VersionMadeBy; }

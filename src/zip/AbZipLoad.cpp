@@ -1,5 +1,6 @@
 // The zip archive's load: find the end record (also of a spanned or split
-// set), then read one zip item per central directory header.
+// set) and the Zip64 end record it may lead to, then read one zip item per
+// central directory header.
 #include "zip/AbZipArchive.h"
 
 #include "platform/FileSystem.h"
@@ -15,6 +16,7 @@ void TAbZipArchive::ReadDirectory() {
         return;
     const int64_t endRecordPosition = DataStream->Position();
     Footer.ReadFromStream(*DataStream);
+    const int64_t directoryEnd = ReadZip64EndRecord(endRecordPosition);
     CurrentDisk = Footer.DiskNumber;
     if (auto* span = dynamic_cast<TAbSpanStream*>(DataStream)) {
         // The file with the end record is the set's last disk, whatever its name.
@@ -27,7 +29,30 @@ void TAbZipArchive::ReadDirectory() {
         AutoGen = true;
     if (Footer.StartDiskNumber != Footer.DiskNumber)
         OpenDirectoryPart(Footer.StartDiskNumber);
-    ReadCentralDirectory(endRecordPosition);
+    ReadCentralDirectory(directoryEnd);
+}
+
+// A locator in front of the end record leads to the Zip64 end record, on
+// the same disk in front of the locator; its values replace the end
+// record's, whatever those hold, and the central directory ends where it
+// starts. Without a locator the end record stands alone.
+int64_t TAbZipArchive::ReadZip64EndRecord(int64_t endRecordPosition) {
+    const int64_t locatorPosition = endRecordPosition - kZip64EndLocatorSize;
+    if (locatorPosition < 0)
+        return endRecordPosition;
+    DataStream->Seek(locatorPosition, TSeekOrigin::soBeginning);
+    TAbZip64EndLocator locator;
+    if (!locator.ReadFromStream(*DataStream))
+        return endRecordPosition;
+    const int64_t lastRecordStart = locatorPosition - kZip64EndRecordSize;
+    if (locator.RecordDisk != Footer.DiskNumber || lastRecordStart < 0 ||
+        locator.RecordOffset > static_cast<uint64_t>(lastRecordStart))
+        throw EAbZipInvalid();
+    DataStream->Seek(static_cast<int64_t>(locator.RecordOffset), TSeekOrigin::soBeginning);
+    TAbZip64EndRecord record;
+    record.ReadFromStream(*DataStream);
+    Footer.Apply(record);
+    return static_cast<int64_t>(locator.RecordOffset);
 }
 
 void TAbZipArchive::OpenDirectoryPart(uint16_t diskNumber) {
@@ -109,16 +134,16 @@ bool TAbZipArchive::OpenLastPartByName(const std::u16string& name) {
     return FindEndRecord(*DataStream) >= 0;
 }
 
-void TAbZipArchive::ReadCentralDirectory(int64_t endRecordPosition) {
-    // The directory starts inside its part, in front of the end record when
-    // that part holds it; an offset behind can only be damage.
+void TAbZipArchive::ReadCentralDirectory(int64_t directoryEnd) {
+    // The directory starts inside its part, in front of its end when that
+    // part holds it; an offset behind can only be damage.
     const bool onLastPart = CurrentDisk == Footer.DiskNumber;
-    if (Footer.DirectoryOffset > (onLastPart ? endRecordPosition : DataStream->Size()))
+    if (Footer.DirectoryOffset > static_cast<uint64_t>(onLastPart ? directoryEnd : DataStream->Size()))
         throw EAbZipInvalid();
-    DataStream->Seek(Footer.DirectoryOffset, TSeekOrigin::soBeginning);
-    uint32_t entriesRead = 0;
+    DataStream->Seek(static_cast<int64_t>(Footer.DirectoryOffset), TSeekOrigin::soBeginning);
+    uint64_t entriesRead = 0;
     int64_t smallestOffset = std::numeric_limits<int64_t>::max();
-    while (CurrentDisk != Footer.DiskNumber || DataStream->Position() < endRecordPosition) {
+    while (CurrentDisk != Footer.DiskNumber || DataStream->Position() < directoryEnd) {
         // The headers of a part end with the part.
         if (CurrentDisk != Footer.DiskNumber && DataStream->Position() == DataStream->Size()) {
             OpenDirectoryPart(static_cast<uint16_t>(CurrentDisk + 1));
@@ -141,8 +166,8 @@ void TAbZipArchive::ReadCentralDirectory(int64_t endRecordPosition) {
 // Percent of the entries the end record announces, carried in 8 bits (a
 // directory longer than announced passes 100). An end record announcing no
 // entries gives no fraction: every header read then counts as 100.
-uint8_t TAbZipArchive::LoadPercent(uint32_t entriesRead) const {
-    const uint32_t total = Footer.TotalEntries;
+uint8_t TAbZipArchive::LoadPercent(uint64_t entriesRead) const {
+    const uint64_t total = Footer.TotalEntries;
     return static_cast<uint8_t>(total == 0 ? 100 : entriesRead * 100 / total);
 }
 

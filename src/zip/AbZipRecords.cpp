@@ -18,6 +18,14 @@ void ReadField(TStream& stream, Field& field) {
     stream.Read(&field, sizeof(Field));
 }
 
+// A value stored narrower than the field that holds it.
+template <typename Stored, typename Field>
+void ReadNarrowField(TStream& stream, Field& field) {
+    Stored stored = static_cast<Stored>(field);
+    ReadField(stream, stored);
+    field = stored;
+}
+
 // `length` stored bytes, or those of them the stream still holds: a length
 // running past the end costs no memory for the bytes that are not there.
 void ReadBytes(TStream& stream, std::string& bytes, uint16_t length) {
@@ -65,8 +73,8 @@ void TAbZipFileHeader::ReadSharedFields(TStream& stream) {
     ReadField(stream, LastModFileTime);
     ReadField(stream, LastModFileDate);
     ReadField(stream, CRC32);
-    ReadField(stream, CompressedSize);
-    ReadField(stream, UncompressedSize);
+    ReadNarrowField<uint32_t>(stream, CompressedSize);
+    ReadNarrowField<uint32_t>(stream, UncompressedSize);
 }
 
 void TAbZipFileHeader::CheckSignature() const { RaiseUnlessValid(HasValidSignature()); }
@@ -80,6 +88,7 @@ void TAbZipLocalFileHeader::ReadFromStream(TStream& stream) {
     ReadBytes(stream, FileName, nameLength);
     ExtraField.ReadFromStream(stream, extraLength);
     CheckSignature();
+    ApplyZip64ExtraField(ExtraField.Buffer(), {UncompressedSize, CompressedSize});
 }
 
 void TAbZipDirectoryFileHeader::ReadFromStream(TStream& stream) {
@@ -93,11 +102,12 @@ void TAbZipDirectoryFileHeader::ReadFromStream(TStream& stream) {
     ReadField(stream, DiskNumberStart);
     ReadField(stream, InternalFileAttributes);
     ReadField(stream, ExternalFileAttributes);
-    ReadField(stream, RelativeOffset);
+    ReadNarrowField<uint32_t>(stream, RelativeOffset);
     ReadBytes(stream, FileName, nameLength);
     ExtraField.ReadFromStream(stream, extraLength);
     ReadBytes(stream, FileComment, commentLength);
     CheckSignature();
+    ApplyZip64ExtraField(ExtraField.Buffer(), {UncompressedSize, CompressedSize, &RelativeOffset, &DiskNumberStart});
 }
 
 void TAbZipDirectoryFileFooter::ReadFromStream(TStream& stream) {
@@ -105,13 +115,23 @@ void TAbZipDirectoryFileFooter::ReadFromStream(TStream& stream) {
     ReadField(stream, Signature);
     ReadField(stream, DiskNumber);
     ReadField(stream, StartDiskNumber);
-    ReadField(stream, EntriesOnDisk);
-    ReadField(stream, TotalEntries);
-    ReadField(stream, DirectorySize);
-    ReadField(stream, DirectoryOffset);
+    ReadNarrowField<uint16_t>(stream, EntriesOnDisk);
+    ReadNarrowField<uint16_t>(stream, TotalEntries);
+    ReadNarrowField<uint32_t>(stream, DirectorySize);
+    ReadNarrowField<uint32_t>(stream, DirectoryOffset);
     ReadField(stream, commentLength);
     ReadBytes(stream, ZipfileComment, commentLength);
     RaiseUnlessValid(HasValidSignature());
+}
+
+void TAbZipDirectoryFileFooter::Apply(const TAbZip64EndRecord& record) {
+    RaiseUnlessValid(record.DiskNumber <= kZip64Marker16 && record.StartDiskNumber <= kZip64Marker16);
+    DiskNumber = static_cast<uint16_t>(record.DiskNumber);
+    StartDiskNumber = static_cast<uint16_t>(record.StartDiskNumber);
+    EntriesOnDisk = record.EntriesOnDisk;
+    TotalEntries = record.TotalEntries;
+    DirectorySize = record.DirectorySize;
+    DirectoryOffset = record.DirectoryOffset;
 }
 
 }  // namespace orvik

@@ -1,8 +1,10 @@
-// The ZIP records as stored (classic format, 32-bit sizes and offsets): each
-// reads itself from a stream and checks its signature.
+// The ZIP records: each reads itself from a stream and checks its signature.
+// Sizes, offsets and counts are held 64 bits wide: a header's Zip64 block and
+// the Zip64 end record (Zip64Records.h) replace the values stored as all ones.
 #pragma once
 
 #include "platform/Stream.h"
+#include "zip/Zip64Records.h"
 #include "zip/ZipFormat.h"
 
 #include <cstdint>
@@ -14,7 +16,7 @@ namespace orvik {
 // The implode dictionary of an entry (ordinals as the legacy decoder takes them).
 enum class TAbZipDictionarySize : uint8_t { dsNone = 0, ds4K = 1, ds8K = 2 };
 
-// An extra field kept as an opaque block; no sub-field is interpreted.
+// An extra field kept as stored; only the Zip64 block is interpreted.
 class TAbExtraField {
 public:
     virtual ~TAbExtraField() = default;
@@ -48,8 +50,8 @@ public:
     uint16_t LastModFileTime = 0;
     uint16_t LastModFileDate = 0;
     uint32_t CRC32 = 0;
-    uint32_t CompressedSize = 0;
-    uint32_t UncompressedSize = 0;
+    uint64_t CompressedSize = 0;
+    uint64_t UncompressedSize = 0;
     // Stored bytes, unchanged (system ANSI code page text).
     std::string FileName;
     TAbExtraField ExtraField;
@@ -79,7 +81,7 @@ public:
     uint16_t DiskNumberStart = 0;
     uint16_t InternalFileAttributes = 0;
     uint32_t ExternalFileAttributes = 0;
-    uint32_t RelativeOffset = 0;
+    uint64_t RelativeOffset = 0;
     std::string FileComment;
 };
 
@@ -89,15 +91,18 @@ public:
     bool HasValidSignature() const { return Signature == ValidSignature; }
     // Reads the whole record, then checks the signature (EAbZipInvalid).
     void ReadFromStream(TStream& stream);
+    // Takes the Zip64 end record's disks, counts, size and offset;
+    // EAbZipInvalid for a disk number beyond 16 bits.
+    void Apply(const TAbZip64EndRecord& record);
 
     const uint32_t ValidSignature = kZipEndRecordSignature;
     uint32_t Signature = 0;
     uint16_t DiskNumber = 0;
     uint16_t StartDiskNumber = 0;
-    uint16_t EntriesOnDisk = 0;
-    uint16_t TotalEntries = 0;
-    uint32_t DirectorySize = 0;
-    uint32_t DirectoryOffset = 0;
+    uint64_t EntriesOnDisk = 0;
+    uint64_t TotalEntries = 0;
+    uint64_t DirectorySize = 0;
+    uint64_t DirectoryOffset = 0;
     std::string ZipfileComment;
 };
 

@@ -16,7 +16,8 @@ namespace orvik {
 
 namespace {
 
-constexpr uint8_t kHighestVersionNeeded = 21;
+// Version 4.5 brings the Zip64 records, the last feature this reader knows.
+constexpr uint8_t kHighestVersionNeeded = kZipVersionZip64;
 
 // The permission bits a Unix-made entry keeps in the high half of its
 // external attributes, or 0. Set-user-ID, set-group-ID and sticky bits are

@@ -10,6 +10,8 @@ namespace orvik {
 constexpr uint32_t kZipLocalHeaderSignature = 0x04034B50;
 constexpr uint32_t kZipCentralHeaderSignature = 0x02014B50;
 constexpr uint32_t kZipEndRecordSignature = 0x06054B50;
+constexpr uint32_t kZip64EndRecordSignature = 0x06064B50;
+constexpr uint32_t kZip64EndLocatorSignature = 0x07064B50;
 // The first four bytes of the first part of a split or spanned set; the
 // second marks a set that turned out to need one part.
 constexpr uint32_t kZipSpannedSetSignature = 0x08074B50;
@@ -21,6 +23,15 @@ constexpr int32_t kZipLocalHeaderSize = 30;
 constexpr int32_t kZipCentralHeaderSize = 46;
 // + comment
 constexpr int32_t kZipEndRecordSize = 22;
+// + extensible data; the record's own size field counts from behind itself.
+constexpr int32_t kZip64EndRecordSize = 56;
+constexpr int32_t kZip64EndLocatorSize = 20;
+
+// The extra field's block of 64-bit sizes and offsets, and the values that
+// send a reader to it.
+constexpr uint16_t kZip64ExtraFieldId = 0x0001;
+constexpr uint32_t kZip64Marker32 = 0xFFFFFFFF;
+constexpr uint16_t kZip64Marker16 = 0xFFFF;
 
 // Compression methods: the low byte of an entry's stored method.
 constexpr uint8_t kZipMethodStored = 0;
@@ -48,5 +59,7 @@ constexpr uint8_t kZipHostMsDos = 0;
 constexpr uint8_t kZipHostUnix = 3;
 // Version 2.0: Deflate, folders.
 constexpr uint16_t kZipVersionDeflate = 20;
+// Version 4.5: Zip64 records.
+constexpr uint16_t kZipVersionZip64 = 45;
 
 }  // namespace orvik

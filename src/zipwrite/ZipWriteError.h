@@ -1,5 +1,5 @@
-// Failures of the archive writer: a value the classic (32-bit) format cannot
-// hold, or the deflater refusing its input.
+// Failures of the archive writer: a name the format cannot hold, data that
+// outgrew the header written for it, or the deflater refusing its input.
 #pragma once
 
 #include "platform/Exceptions.h"

@@ -1,5 +1,7 @@
-// Writes a classic (32-bit, non-Zip64) ZIP archive into a stream: local
-// headers with their data, then the central directory and the end record.
+// Writes a ZIP archive into a stream: local headers with their data, then
+// the central directory and the end record. Zip64 records are written only
+// where a value does not fit the classic format (an entry or offset beyond
+// 4 GiB - 2, more than 65,534 entries); any other archive is classic.
 // Every offset recorded is a position in the target stream, so an archive
 // written behind bytes already in the stream (an executable stub) is
 // readable by a reader that seeks to the offsets as they stand.
@@ -18,9 +20,12 @@ struct TZipWrittenEntry {
     TZipWriteMethod method;
     uint32_t dosDateTime;
     uint32_t crc;
-    uint32_t packedSize;
-    uint32_t unpackedSize;
-    uint32_t localHeaderOffset;
+    uint64_t packedSize;
+    uint64_t unpackedSize;
+    uint64_t localHeaderOffset;
+    // The local header holds both sizes in a Zip64 block: decided before the
+    // data is written, from what the source could encode to.
+    bool zip64Local;
 };
 
 class TZipWriter {
@@ -30,7 +35,8 @@ public:
     explicit TZipWriter(TStream& target) : target_(target) {}
 
     // Appends one entry whose data is `source` from its position to its end.
-    // Raises EZipWriteError when a size or offset does not fit the format.
+    // Raises EZipWriteError for a name the format cannot hold, or when the
+    // data outgrew its local header (the source grew while it was read).
     void AddEntry(const std::string& name, TStream& source, uint32_t dosDateTime, TZipWriteMethod method);
     // Writes the central directory and the end record (no comment).
     void Finish();
@@ -40,7 +46,7 @@ public:
 private:
     void WriteLocalHeader(const TZipWrittenEntry& entry);
     void WriteCentralHeader(const TZipWrittenEntry& entry);
-    void WriteEndRecord(uint32_t directoryOffset, uint32_t directorySize);
+    void WriteEndRecords(uint64_t directoryOffset, uint64_t directorySize);
 
     TStream& target_;
     std::vector<TZipWrittenEntry> entries_;

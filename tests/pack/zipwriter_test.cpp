@@ -1,13 +1,22 @@
 // The ZIP writer: records and offsets as a reader behind a stub needs them,
-// data that zlib's own inflate gives back, and the format's 32-bit limits.
+// data that zlib's own inflate gives back, and Zip64 records only where the
+// classic fields cannot hold a value.
 #include "zipwrite/ZipWriter.h"
+#include "platform/FileStream.h"
+#include "platform/FileSystem.h"
 #include "platform/Stream.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/whole_file.h"
+#include "zip/EntryData.h"
 #include "zipwrite/DosDateTime.h"
 #include "zipwrite/ZipWriteError.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace orvik {
@@ -136,43 +145,133 @@ TEST(ZipWriter, SameInputGivesSameBytes) {
     EXPECT_EQ(write(), write());
 }
 
-// Counts what is written without keeping it, from a chosen start position.
-class TFarStream : public TStream {
+// Reads back what was written with the installer's reader, entry by entry.
+void ExpectReadBack(TStream& archiveStream, const std::vector<std::string>& contents) {
+    TAbZipArchive archive(&archiveStream, u"written.zip");
+    archive.Load();
+    ASSERT_EQ(size_t(archive.ItemCount()), contents.size());
+    for (size_t i = 0; i < contents.size(); ++i) {
+        TMemoryStream decoded;
+        ASSERT_TRUE(DecodeEntry(archive, archive.ZipItemAt(int(i)), &decoded)) << i;
+        ASSERT_EQ(std::string(decoded.Data().begin(), decoded.Data().end()), contents[i]) << i;
+    }
+}
+
+bool HaveInfoZipUnzip() {
+#ifdef _WIN32
+    return false;
+#else
+    return std::system("unzip -v >/dev/null 2>&1") == 0;
+#endif
+}
+
+std::string ZipRecordSignatures(const std::vector<uint8_t>& bytes) {
+    const std::string text(bytes.begin(), bytes.end());
+    std::string found;
+    for (const char* signature : {"PK\x06\x06", "PK\x06\x07"})
+        found += text.find(signature) != std::string::npos ? "Z" : "-";
+    return found;
+}
+
+// 65,534 entries fit the classic end record; one more takes the Zip64 end
+// record, which unzip and the reader both follow.
+TEST(ZipWriter, EntriesBeyondTheClassicCountTakeTheZip64EndRecord) {
+    for (const size_t count : {size_t(65534), size_t(70000)}) {
+        SCOPED_TRACE(count);
+        TMemoryStream out;
+        TZipWriter writer(out);
+        std::vector<std::string> contents;
+        for (size_t i = 0; i < count; ++i) {
+            contents.push_back(std::to_string(i));
+            Source source(contents.back());
+            writer.AddEntry("f/" + contents.back(), source.stream, 0x58210000, TZipWriteMethod::zmStored);
+        }
+        writer.Finish();
+        const size_t end = out.Data().size() - 22;
+        const bool zip64 = count > 65534;
+        EXPECT_EQ(Le(out.Data(), end + 10, 2), zip64 ? 0xFFFFu : count);
+        EXPECT_EQ(ZipRecordSignatures(out.Data()), zip64 ? "ZZ" : "--");
+        if (!zip64) {
+            EXPECT_EQ(ParseArchive(out.Data()).size(), count);
+        }
+        ExpectReadBack(out, contents);
+        if (HaveInfoZipUnzip()) {
+            test::TScratchFolder scratch;
+            test::WriteWholeFile(scratch / "many.zip", out.Data());
+            const std::string command = "unzip -tqq '" + ToHostPath(scratch / "many.zip") + "'";
+            EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        }
+    }
+}
+
+// A source as large as a Zip64 entry, in name only: its size says 5 GiB
+// while it reads a few bytes.
+class TClaimsToBeLarge : public TStream {
 public:
-    explicit TFarStream(int64_t start) : position_(start), size_(start) {}
-    int32_t Read(void*, int32_t) override { return 0; }
-    int32_t Write(const void*, int32_t count) override {
-        position_ += count;
-        size_ = std::max(size_, position_);
-        return count;
+    explicit TClaimsToBeLarge(std::string text) : text_(std::move(text)) {}
+    int32_t Read(void* buffer, int32_t count) override {
+        const auto done = int32_t(std::min<size_t>(size_t(count), text_.size() - read_));
+        std::memcpy(buffer, text_.data() + read_, size_t(done));
+        read_ += size_t(done);
+        return done;
     }
-    int64_t Seek(int64_t offset, TSeekOrigin origin) override {
-        position_ = origin == TSeekOrigin::soBeginning ? offset
-                    : origin == TSeekOrigin::soCurrent ? position_ + offset
-                                                       : size_ + offset;
-        return position_;
-    }
+    int32_t Write(const void*, int32_t) override { return 0; }
+    int64_t Seek(int64_t, TSeekOrigin) override { return int64_t(read_); }
+    int64_t Size() override { return int64_t(5) << 30; }
 
 private:
-    int64_t position_, size_;
+    std::string text_;
+    size_t read_ = 0;
 };
 
-TEST(ZipWriter, RefusesOffsetsBeyondTheClassicFormat) {
-    TFarStream beyond(0xFFFFFFFFLL);
-    TZipWriter writer(beyond);
-    Source source("data");
-    try {
-        writer.AddEntry("FILE_1.PKG", source.stream, 0x58210000, TZipWriteMethod::zmDeflated);
-        FAIL() << "an entry at 4 GiB was written";
-    } catch (const EZipWriteError& e) {
-        EXPECT_NE(std::string(e.what()).find("FILE_1.PKG"), std::string::npos) << e.what();
+// The local header is written before the data: a source that may encode to
+// more than 4 GiB gets both sizes in a Zip64 block there, whatever it ends
+// up as.
+TEST(ZipWriter, SourceThatMayPassFourGibibytesGetsAZip64LocalHeader) {
+    for (const TZipWriteMethod method : {TZipWriteMethod::zmStored, TZipWriteMethod::zmDeflated}) {
+        TMemoryStream out;
+        TZipWriter writer(out);
+        TClaimsToBeLarge large("large in name only");
+        Source small("small");
+        writer.AddEntry("large.bin", large, 0x58210000, method);
+        writer.AddEntry("small.txt", small.stream, 0x58210000, method);
+        writer.Finish();
+        const std::vector<uint8_t>& bytes = out.Data();
+        EXPECT_EQ(Le(bytes, 4, 2), 45u) << "version needed: Zip64";
+        EXPECT_EQ(Le(bytes, 18, 4), 0xFFFFFFFFu);
+        EXPECT_EQ(Le(bytes, 22, 4), 0xFFFFFFFFu);
+        EXPECT_EQ(Le(bytes, 28, 2), 20u) << "extra field: the Zip64 block with both sizes";
+        EXPECT_EQ(Le(bytes, 30 + 9, 2), 1u);
+        EXPECT_EQ(Le(bytes, 30 + 9 + 4, 4), 18u);
+        EXPECT_TRUE(writer.Entries()[0].zip64Local);
+        EXPECT_FALSE(writer.Entries()[1].zip64Local);
+        EXPECT_EQ(ZipRecordSignatures(bytes), "--");
+        ExpectReadBack(out, {"large in name only", "small"});
     }
+}
 
-    TFarStream nearEnd(0xFFFFFFF0LL);
-    TZipWriter second(nearEnd);
-    Source more(std::string(64, 'z'));
-    second.AddEntry("FILE_1.PKG", more.stream, 0x58210000, TZipWriteMethod::zmStored);
-    EXPECT_THROW(second.Finish(), EZipWriteError) << "the central directory would start beyond 4 GiB";
+// Offsets beyond 4 GiB: the archive is written behind a sparse 4.5 GiB hole
+// standing for the entries before it, and read back from the file.
+TEST(ZipWriter, OffsetsBeyondFourGibibytesGoThroughZip64Records) {
+    if (!HaveInfoZipUnzip())
+        GTEST_SKIP() << "needs a file system with sparse files and Info-ZIP unzip";
+    test::TScratchFolder scratch;
+    const std::u16string name = scratch / "far.zip";
+    {
+        TFileStream out(name, fmCreate);
+        out.WriteBuffer("MZ", 2);
+        out.SetPosition(int64_t(9) << 29);
+        TZipWriter writer(out);
+        Source first(std::string(3000, 'a')), second("second");
+        writer.AddEntry("first.txt", first.stream, 0x58210000, TZipWriteMethod::zmDeflated);
+        writer.AddEntry("second.txt", second.stream, 0x58210000, TZipWriteMethod::zmStored);
+        writer.Finish();
+        EXPECT_EQ(writer.Entries()[1].localHeaderOffset, (uint64_t(9) << 29) + 30 + 9 + writer.Entries()[0].packedSize);
+    }
+    TFileStream in(name, fmOpenRead);
+    ExpectReadBack(in, {std::string(3000, 'a'), "second"});
+    const std::string command = "unzip -tqq '" + ToHostPath(name) + "' 2>/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
 }
 
 TEST(DosDateTime, EncodesCalendarTimesTheFormatCanHold) {

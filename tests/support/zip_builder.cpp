@@ -99,18 +99,35 @@ Header SharedFields(const EntrySpec& e, uint32_t crc, uint32_t packed, uint32_t 
 
 }  // namespace
 
+Bytes Zip64ExtraField(const std::vector<uint64_t>& values, std::optional<uint32_t> disk) {
+    Bytes block;
+    Append16(block, 1);
+    Append16(block, static_cast<uint16_t>(values.size() * 8 + (disk ? 4 : 0)));
+    for (uint64_t value : values) {
+        Append32(block, static_cast<uint32_t>(value));
+        Append32(block, static_cast<uint32_t>(value >> 32));
+    }
+    if (disk)
+        Append32(block, *disk);
+    return block;
+}
+
 ZipBuilder& ZipBuilder::Add(const EntrySpec& e) {
     const uint32_t crc = e.crc.value_or(Crc32Of(e.data));
     const auto packed = static_cast<uint32_t>(e.data.size());
     const uint32_t unpacked = e.uncompressedSize.value_or(packed);
-    auto central = SharedFields<CentralHeaderFields>(e, crc, packed, unpacked);
+    const uint32_t offset = static_cast<uint32_t>(bytes_.size());
+    const uint32_t all = 0xFFFFFFFF;
+    auto central = SharedFields<CentralHeaderFields>(e, crc, e.zip64 ? all : packed, e.zip64 ? all : unpacked);
     central.versionMadeBy = e.versionMadeBy;
     central.externalAttributes = e.externalAttributes;
-    central.localHeaderOffset = static_cast<uint32_t>(bytes_.size());
-    central.extra = e.centralExtra;
+    central.localHeaderOffset = e.zip64 ? all : offset;
+    central.extra = e.zip64 ? Zip64ExtraField({unpacked, packed, offset}) : Bytes{};
+    central.extra.insert(central.extra.end(), e.centralExtra.begin(), e.centralExtra.end());
     central.comment = e.comment;
-    auto local = SharedFields<LocalHeaderFields>(e, crc, packed, unpacked);
-    local.extra = e.localExtra;
+    auto local = SharedFields<LocalHeaderFields>(e, crc, e.zip64 ? all : packed, e.zip64 ? all : unpacked);
+    local.extra = e.zip64 ? Zip64ExtraField({unpacked, packed}) : Bytes{};
+    local.extra.insert(local.extra.end(), e.localExtra.begin(), e.localExtra.end());
     AppendLocalHeader(bytes_, local);
     bytes_.insert(bytes_.end(), e.data.begin(), e.data.end());
     central_.push_back(std::move(central));
@@ -142,6 +159,51 @@ Bytes ZipBuilder::Build(const EndRecordFields& endRecord) const {
     Bytes out = bytes_;
     for (const auto& header : central_)
         AppendCentralHeader(out, header);
+    AppendEndRecord(out, endRecord);
+    return out;
+}
+
+Zip64EndFields ZipBuilder::Zip64End() const {
+    const EndRecordFields classic = EndRecord();
+    Zip64EndFields zip64;
+    zip64.entriesOnDisk = zip64.totalEntries = central_.size();
+    zip64.directorySize = classic.directorySize;
+    zip64.directoryOffset = classic.directoryOffset;
+    return zip64;
+}
+
+EndRecordFields ZipBuilder::Zip64EndRecord() {
+    EndRecordFields end;
+    end.entriesOnDisk = end.totalEntries = 0xFFFF;
+    end.directorySize = end.directoryOffset = 0xFFFFFFFF;
+    return end;
+}
+
+void AppendZip64End(Bytes& out, const Zip64EndFields& z) {
+    const uint64_t recordAt = out.size();
+    const auto append64 = [&out](uint64_t value) {
+        Append32(out, static_cast<uint32_t>(value));
+        Append32(out, static_cast<uint32_t>(value >> 32));
+    };
+    Append32(out, z.signature);
+    append64(z.recordSize);
+    Append16(out, 45);
+    Append16(out, 45);
+    Append32(out, z.diskNumber);
+    Append32(out, z.startDiskNumber);
+    for (uint64_t value : {z.entriesOnDisk, z.totalEntries, z.directorySize, z.directoryOffset})
+        append64(value);
+    Append32(out, 0x07064B50);
+    Append32(out, z.recordDisk);
+    append64(z.recordOffset.value_or(recordAt));
+    Append32(out, z.totalDisks);
+}
+
+Bytes ZipBuilder::BuildZip64(const Zip64EndFields& zip64, const EndRecordFields& endRecord) const {
+    Bytes out = bytes_;
+    for (const auto& header : central_)
+        AppendCentralHeader(out, header);
+    AppendZip64End(out, zip64);
     AppendEndRecord(out, endRecord);
     return out;
 }

@@ -63,7 +63,31 @@ struct EndRecordFields {
     std::optional<uint16_t> commentLength;
 };
 
+// The Zip64 end record with its locator behind it.
+struct Zip64EndFields {
+    uint32_t signature = 0x06064B50;
+    uint64_t recordSize = 44;  // counted from behind this field
+    uint32_t diskNumber = 0;
+    uint32_t startDiskNumber = 0;
+    uint64_t entriesOnDisk = 0;
+    uint64_t totalEntries = 0;
+    uint64_t directorySize = 0;
+    uint64_t directoryOffset = 0;
+    // The locator: the record's disk, its offset (default: where it is
+    // written) and the number of disks.
+    uint32_t recordDisk = 0;
+    std::optional<uint64_t> recordOffset;
+    uint32_t totalDisks = 1;
+};
+
+// A Zip64 extended-information extra field (ID 1) holding the values, then
+// the disk number when one is given.
+Bytes Zip64ExtraField(const std::vector<uint64_t>& values, std::optional<uint32_t> disk = {});
+
 void AppendLocalHeader(Bytes& out, const LocalHeaderFields& fields);
+// The Zip64 end record and its locator; the record's offset defaults to
+// the size of `out` before it.
+void AppendZip64End(Bytes& out, const Zip64EndFields& fields);
 void AppendCentralHeader(Bytes& out, const CentralHeaderFields& fields);
 void AppendEndRecord(Bytes& out, const EndRecordFields& fields);
 void Append16(Bytes& out, uint16_t value);
@@ -86,6 +110,9 @@ struct EntrySpec {
     std::optional<uint32_t> uncompressedSize;
     Bytes localExtra, centralExtra;
     std::string comment;
+    // Sizes (and in the central header the offset) stored as all ones, their
+    // values in Zip64 extra fields in front of the extras above.
+    bool zip64 = false;
 };
 
 // A whole single-file archive: prefix, local headers with data, central
@@ -101,6 +128,13 @@ public:
     Bytes Build(const EndRecordFields& endRecord) const;
     // The end record the archive would get (offsets and counts filled in).
     EndRecordFields EndRecord(const std::string& archiveComment = "") const;
+    // With the Zip64 end record and its locator in front of the end record;
+    // Zip64End() is the record the archive would get, and the end record
+    // then stores its counts, size and offset as all ones by default.
+    Bytes BuildZip64(const Zip64EndFields& zip64, const EndRecordFields& endRecord) const;
+    Bytes BuildZip64() const { return BuildZip64(Zip64End(), Zip64EndRecord()); }
+    Zip64EndFields Zip64End() const;
+    static EndRecordFields Zip64EndRecord();
     const std::vector<CentralHeaderFields>& CentralHeaders() const { return central_; }
 
 private:

@@ -76,7 +76,8 @@ TEST_F(ExtractEntry, StoredCopyStopsAtTheEntrySizeAndReportsProgress) {
 
 TEST_F(ExtractEntry, VersionAndMethodAreCheckedAndLeaveAFileAlreadyThere) {
     ZipBuilder builder;
-    const std::pair<uint16_t, uint16_t> cases[] = {{20, 0}, {0x0315, 0}, {45, 0}, {20, 12}, {20, 7}};
+    // 4.5 (Zip64) is the newest version read; 4.6 brings BZIP2.
+    const std::pair<uint16_t, uint16_t> cases[] = {{20, 0}, {0x0315, 0}, {45, 0}, {46, 0}, {20, 12}, {20, 7}};
     for (const auto& [version, method] : cases) {
         EntrySpec entry;
         entry.name = "e";
@@ -86,10 +87,13 @@ TEST_F(ExtractEntry, VersionAndMethodAreCheckedAndLeaveAFileAlreadyThere) {
         builder.Add(entry);
     }
     TAbZipArchive& archive = fixture.Open(builder);
-    const char* expected[] = {"", "", "Cannot extract file - newer version required",
+    const char* expected[] = {"",
+                              "",
+                              "",
+                              "Cannot extract file - newer version required",
                               "Cannot extract file - unsupported compression method",
                               "Cannot extract file - unsupported compression method"};
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 6; ++i) {
         test::WriteWholeFile(fixture.Output(), ToBytes("old"));
         EXPECT_EQ(Extract(archive, i), expected[i]) << i;
         EXPECT_EQ(fixture.ReadOutput(), *expected[i] == '\0' ? "data" : "old") << i;
