@@ -4,6 +4,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
+#include "platform/Text.h"
 
 #include <limits>
 
@@ -25,7 +26,9 @@ void MakeFolderChain(const std::u16string& path) {
         const std::u16string prefix = path.substr(0, static_cast<size_t>(BeforeNthBackslash(path, n)));
         if (!FolderExists(prefix) && !CreateDir(prefix)) {
             const uint32_t error = LastOSError();
-            throw EInOutError(SysErrorMessage(error), static_cast<int32_t>(error));
+            throw EInOutError(
+                u"Cannot make the folder " + FromUtf8(ToHostPath(prefix)) + u": " + SysErrorMessage(error),
+                static_cast<int32_t>(error));
         }
         ++n;
         if (prefix.size() == path.size())

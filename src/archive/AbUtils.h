@@ -38,7 +38,8 @@ std::u16string FolderPartOf(std::u16string_view path);
 void SplitFileSpec(std::u16string_view spec, std::u16string& drive, std::u16string& path, std::u16string& name);
 
 bool FolderExists(const std::u16string& path);
-// Creates the folder and every missing parent; raises EInOutError.
+// Creates the folder and every missing parent; raises EInOutError naming
+// the folder that could not be made and the OS's reason.
 void MakeFolderChain(const std::u16string& path);
 
 // Mask matching, case-insensitive for a-z only; "*.*" and "*" match every

@@ -21,6 +21,8 @@ constexpr uint16_t fmCreate = 0xFFFF;
 
 // Native file handle (HANDLE on Windows, a descriptor on POSIX).
 using TFileHandle = intptr_t;
+// -1 on POSIX, INVALID_HANDLE_VALUE on Windows.
+constexpr TFileHandle kInvalidFileHandle = -1;
 
 class TFileStream : public TStream {
 public:
@@ -38,6 +40,13 @@ public:
 
     const std::u16string& FileName() const { return fileName_; }
     TFileHandle Handle() const { return handle_; }
+
+protected:
+    // Takes over a handle already open on the file.
+    TFileStream(TFileHandle handle, const std::u16string& fileName) : fileName_(fileName), handle_(handle) {}
+    // Closes the file now; false when the OS reports a failure, such as a
+    // delayed write error.
+    bool Close();
 
 private:
     std::u16string fileName_;

@@ -43,6 +43,9 @@ bool RenameReplacing(const std::u16string& source, const std::u16string& target)
 // Sets the host's permission bits (POSIX chmod); Windows has none, and
 // nothing changes there.
 bool SetHostMode(const std::u16string& path, uint32_t mode);
+// The permission bits less the process's umask, as a newly created file
+// would get them (unchanged on Windows).
+uint32_t WithUmask(uint32_t mode);
 bool DeleteFileAt(const std::u16string& path);
 // Removes the folder with everything in it, read-only files too; a link
 // inside is removed, never followed. False when the folder was not there or
@@ -51,6 +54,9 @@ bool DeleteFolderTree(const std::u16string& folder);
 // Sets the last-write time only, from a DOS date-time (date in the high 16
 // bits) taken as local time. Returns 0 or the OS error code.
 uint32_t SetLastWriteDosTime(const std::u16string& path, uint32_t dosDateTime);
+// Sets the last-write time only, from 100-nanosecond ticks since
+// 1601-01-01 UTC (a FILETIME). Returns 0 or the OS error code.
+uint32_t SetLastWriteFileTime(const std::u16string& path, int64_t fileTime);
 // Reads the last-write time as a local DOS date-time; 0 on failure.
 uint32_t GetLastWriteDosTime(const std::u16string& path);
 // Flushes an open file to the device; false on failure.

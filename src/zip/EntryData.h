@@ -20,10 +20,11 @@
 
 namespace orvik {
 
-// Decodes the entry into a temporary file and, when it is whole and its
-// CRC-32 matches, puts it in place of the output name and gives it the
-// entry's time and attributes (and, from a Unix-made entry, its permission
-// bits). A failure leaves whatever file had the output name as it was;
+// Decodes the entry into a temporary file beside the output name (readable
+// by the owner only) and, when it is whole and its CRC-32 matches, renames it
+// over the output name and gives it the entry's time and attributes (and,
+// from a Unix-made entry, its permission bits less the umask). A failure
+// leaves whatever file had the output name as it was, and no temporary file;
 // after a user abort the archive is left unusable.
 void ExtractEntryToFile(TAbZipArchive& archive, TAbZipItem* item, const std::u16string& outputName);
 

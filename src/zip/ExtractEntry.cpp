@@ -1,14 +1,15 @@
 // The extraction of one entry: method dispatch, CRC check, and the output
-// file made from a temporary file.
+// file decoded beside its name.
 #include "zip/EntryData.h"
 
 #include "archive/AbExcept.h"
 #include "archive/AbUtils.h"
 #include "platform/FileSystem.h"
+#include "platform/ReplacementFile.h"
 #include "platform/Text.h"
 #include "zip/AbSizeLimitedStream.h"
 #include "zip/AbSpanSt.h"
-#include "zip/AbTempFileStream.h"
+#include "zip/EntryTimes.h"
 
 #include <memory>
 
@@ -74,60 +75,23 @@ EAbException WriteFailure(const std::u16string& what, const std::u16string& path
     return EAbException(what + u" " + FromUtf8(ToHostPath(path)) + reason);
 }
 
-// Decodes into the temporary file; true when its CRC-32 matched.
-bool DecodeToTemporary(TAbZipArchive& archive, TAbZipItem* item, TAbTempFileStream& temp) {
-    try {
-        return DecodeEntry(archive, item, &temp);
-    } catch (const EWriteError&) {
-        throw WriteFailure(u"Cannot write the temporary file in", PathPartOf(temp.TempFileName()));
-    }
-}
-
-// The decoded file takes the output name only whole: it is copied next to
-// the output and renamed over it, so a failed copy leaves a file already
-// there as it was.
-void PlaceOutput(const std::u16string& tempName, const std::u16string& outputName) {
-    const std::u16string staged = TempFileName(PathPartOf(outputName), kTempFilePrefix);
-    if (staged.empty() || !CopyDiskFile(tempName, staged, false)) {
-        auto failure = WriteFailure(u"Cannot write", outputName);
-        if (!staged.empty())
-            DeleteFileAt(staged);
-        throw failure;
-    }
-    if (!RenameReplacing(staged, outputName)) {
-        auto failure = WriteFailure(u"Cannot replace", outputName);
-        DeleteFileAt(staged);
-        throw failure;
-    }
-}
-
 // False when the entry failed its CRC check and the item-failure event was
-// told: the output name is then left alone.
-// The temporary file is closed before it is copied, and removed however
-// this ends.
+// told. The entry is decoded into a file beside the output and takes the
+// output name only whole, so a failure leaves a file already there as it
+// was and no temporary file behind.
 bool DecodeToFile(TAbZipArchive& archive, TAbZipItem* item, const std::u16string& outputName) {
-    std::u16string tempName;
+    const std::unique_ptr<TReplacementFile> file = TReplacementFile::Create(outputName);
+    if (!file)
+        throw WriteFailure(u"Cannot write", outputName);
     try {
-        bool good = false;
-        {
-            std::unique_ptr<TAbTempFileStream> temp;
-            try {
-                temp = std::make_unique<TAbTempFileStream>(false);
-            } catch (const EFOpenError&) {
-                throw WriteFailure(u"Cannot create a temporary file in", TempFolderPath());
-            }
-            tempName = temp->TempFileName();
-            good = DecodeToTemporary(archive, item, *temp);
-        }
-        if (good)
-            PlaceOutput(tempName, outputName);
-        DeleteFileAt(tempName);
-        return good;
-    } catch (...) {
-        if (!tempName.empty())
-            DeleteFileAt(tempName);
-        throw;
+        if (!DecodeEntry(archive, item, file.get()))
+            return false;
+    } catch (const EWriteError&) {
+        throw WriteFailure(u"Cannot write", outputName);
     }
+    if (!file->Replace(HostModeOf(item)))
+        throw WriteFailure(u"Cannot replace", outputName);
+    return true;
 }
 
 }  // namespace
@@ -164,10 +128,13 @@ void ExtractEntryToFile(TAbZipArchive& archive, TAbZipItem* item, const std::u16
         throw;
     }
     // Time first: a read-only attribute would make setting it fail.
-    SetFileDosStamp(outputName, static_cast<uint32_t>(item->GetDosDate()) << 16 | item->GetDosTime());
+    if (const auto exact = ExactModificationTime(item->ExtraField().Buffer()))
+        SetLastWriteFileTime(outputName, *exact);
+    else
+        SetFileDosStamp(outputName, static_cast<uint32_t>(item->GetDosDate()) << 16 | item->GetDosTime());
     SetFileAttributeBits(outputName, item->GetHostAttributes());
     if (const uint32_t mode = HostModeOf(item))
-        SetHostMode(outputName, mode);
+        SetHostMode(outputName, WithUmask(mode));
 }
 
 }  // namespace orvik

@@ -3,12 +3,15 @@
 #include "archive/AbExcept.h"
 #include "zip/ZipFormat.h"
 
-#include <cstring>
 #include <optional>
 
 namespace orvik {
 
 namespace {
+
+// The installer carries this reader: one place raises, and the records are
+// decoded from bytes read at once.
+[[noreturn]] void RaiseInvalid() { throw EAbZipInvalid(); }
 
 // Little-endian values from a byte block, in order; a value the block does
 // not hold whole is damage.
@@ -17,13 +20,13 @@ public:
     TFieldReader(const uint8_t* bytes, size_t size) : bytes_(bytes), size_(size) {}
 
     bool Has(size_t count) const { return size_ - at_ >= count; }
-    template <typename Value>
-    Value Take() {
-        Value value{};
-        if (!Has(sizeof value))
-            throw EAbZipInvalid();
-        std::memcpy(&value, bytes_ + at_, sizeof value);
-        at_ += sizeof value;
+    uint64_t Take(size_t width) {
+        if (!Has(width))
+            RaiseInvalid();
+        uint64_t value = 0;
+        for (size_t i = width; i-- > 0;)
+            value = value << 8 | bytes_[at_ + i];
+        at_ += width;
         return value;
     }
     // The next `count` bytes as a reader of their own, skipped here.
@@ -41,7 +44,7 @@ private:
 
 uint64_t InRange(uint64_t value) {
     if (value > kZip64LargestValue)
-        throw EAbZipInvalid();
+        RaiseInvalid();
     return value;
 }
 
@@ -50,8 +53,8 @@ uint64_t InRange(uint64_t value) {
 std::optional<TFieldReader> FindZip64Block(const std::vector<uint8_t>& extra) {
     TFieldReader fields(extra.data(), extra.size());
     while (fields.Has(4)) {
-        const auto id = fields.Take<uint16_t>();
-        const auto length = fields.Take<uint16_t>();
+        const uint64_t id = fields.Take(2);
+        const uint64_t length = fields.Take(2);
         if (!fields.Has(length))
             break;
         TFieldReader block = fields.Split(length);
@@ -59,11 +62,6 @@ std::optional<TFieldReader> FindZip64Block(const std::vector<uint8_t>& extra) {
             return block;
     }
     return std::nullopt;
-}
-
-template <typename Value>
-void ReadStoredValue(TStream& stream, Value& value) {
-    stream.ReadBuffer(&value, sizeof value);
 }
 
 }  // namespace
@@ -79,44 +77,41 @@ void ApplyZip64ExtraField(const std::vector<uint8_t>& extra, TZip64HeaderFields 
         return;
     for (uint64_t* field : {&fields.uncompressedSize, &fields.compressedSize, fields.relativeOffset})
         if (field && *field == kZip64Marker32)
-            *field = InRange(block->Take<uint64_t>());
+            *field = InRange(block->Take(8));
     if (fields.diskNumberStart && *fields.diskNumberStart == kZip64Marker16) {
-        const auto disk = block->Take<uint32_t>();
+        const uint64_t disk = block->Take(4);
         if (disk > kZip64Marker16)
-            throw EAbZipInvalid();
+            RaiseInvalid();
         *fields.diskNumberStart = static_cast<uint16_t>(disk);
     }
 }
 
 bool TAbZip64EndLocator::ReadFromStream(TStream& stream) {
-    uint32_t signature = 0;
-    ReadStoredValue(stream, signature);
-    ReadStoredValue(stream, RecordDisk);
-    ReadStoredValue(stream, RecordOffset);
-    ReadStoredValue(stream, TotalDisks);
-    return signature == kZip64EndLocatorSignature;
+    uint8_t bytes[kZip64EndLocatorSize];
+    stream.ReadBuffer(bytes, sizeof bytes);
+    TFieldReader fields(bytes, sizeof bytes);
+    const bool found = fields.Take(4) == kZip64EndLocatorSignature;
+    RecordDisk = static_cast<uint32_t>(fields.Take(4));
+    RecordOffset = fields.Take(8);
+    TotalDisks = static_cast<uint32_t>(fields.Take(4));
+    return found;
 }
 
 void TAbZip64EndRecord::ReadFromStream(TStream& stream) {
-    uint32_t signature = 0;
-    uint64_t recordSize = 0;
-    uint16_t versionMadeBy = 0, versionNeeded = 0;
-    ReadStoredValue(stream, signature);
-    ReadStoredValue(stream, recordSize);
-    ReadStoredValue(stream, versionMadeBy);
-    ReadStoredValue(stream, versionNeeded);
-    ReadStoredValue(stream, DiskNumber);
-    ReadStoredValue(stream, StartDiskNumber);
-    ReadStoredValue(stream, EntriesOnDisk);
-    ReadStoredValue(stream, TotalEntries);
-    ReadStoredValue(stream, DirectorySize);
-    ReadStoredValue(stream, DirectoryOffset);
-    if (signature != kZip64EndRecordSignature || recordSize < kZip64EndRecordSize - 12)
-        throw EAbZipInvalid();
-    InRange(EntriesOnDisk);
-    InRange(TotalEntries);
-    InRange(DirectorySize);
-    InRange(DirectoryOffset);
+    uint8_t bytes[kZip64EndRecordSize];
+    stream.ReadBuffer(bytes, sizeof bytes);
+    TFieldReader fields(bytes, sizeof bytes);
+    const bool found = fields.Take(4) == kZip64EndRecordSignature;
+    // The record's size counts from behind its own field.
+    if (!found || fields.Take(8) < kZip64EndRecordSize - 12)
+        RaiseInvalid();
+    fields.Take(4);  // versions made by and needed
+    DiskNumber = static_cast<uint32_t>(fields.Take(4));
+    StartDiskNumber = static_cast<uint32_t>(fields.Take(4));
+    EntriesOnDisk = InRange(fields.Take(8));
+    TotalEntries = InRange(fields.Take(8));
+    DirectorySize = InRange(fields.Take(8));
+    DirectoryOffset = InRange(fields.Take(8));
 }
 
 }  // namespace orvik

@@ -58,8 +58,11 @@ std::string TExtractFixture::ReadOutput(const std::string& name) const { return 
 
 int TExtractFixture::TemporaryFileCount() const {
     int count = 0;
-    for ([[maybe_unused]] const auto& file : std::filesystem::directory_iterator(scratch_.Host() / "tmp"))
-        ++count;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(scratch_.Host())) {
+        const std::string name = file.path().filename().string();
+        const bool inTemporaryFolder = file.path().parent_path() == scratch_.Host() / "tmp";
+        count += inTemporaryFolder || (name.starts_with("Orv") && name.ends_with(".tmp")) ? 1 : 0;
+    }
     return count;
 }
 

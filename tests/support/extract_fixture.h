@@ -30,6 +30,8 @@ public:
     // Output file name in the scratch folder.
     std::u16string Output(const std::string& name = "out.bin") const { return scratch_ / name; }
     std::string ReadOutput(const std::string& name = "out.bin") const;
+    // Files in the temporary folder, and temporary files left anywhere in
+    // the scratch folder.
     int TemporaryFileCount() const;
 
 private:

@@ -165,6 +165,68 @@ TEST(UnzipTool, FolderTimeAndAttributesComeAfterItsFiles) {
     SetAttributes(locked, faDirectory);
 }
 
+// A folder that cannot be made fails the entries inside it, each reported
+// with the path in the way, and the others are extracted.
+TEST(UnzipTool, AFolderThatCannotBeMadeFailsOnlyItsEntries) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> entries;  // a name ending in '/' is a folder
+        const char* fileInTheWay;          // made before extracting, or null
+        std::vector<std::string> expected;
+        const char* extracted;  // a file that is there all the same
+    };
+#ifdef _WIN32
+    const std::string exists = ToUtf8(SysErrorMessage(183));  // ERROR_ALREADY_EXISTS
+#else
+    const std::string exists = ToUtf8(SysErrorMessage(80));  // EEXIST: "The file exists"
+#endif
+    const Case cases[] = {
+        {"a file, then a file below it",
+         {"x", "x/y.txt", "z.txt"},
+         nullptr,
+         {"OK      x", "FAILED  x/y.txt: Cannot make the folder {}/x: " + exists, "OK      z.txt",
+          "1 of 3 entries failed"},
+         "z.txt"},
+        {"a file already in the folder's place",
+         {"docs/a.txt", "docs/", "docs/deep/b.txt", "c.txt"},
+         "docs",
+         {"FAILED  docs/a.txt: Cannot make the folder {}/docs: " + exists,
+          "FAILED  docs/: Cannot make the folder {}/docs: " + exists,
+          "FAILED  docs/deep/b.txt: Cannot make the folder {}/docs: " + exists, "OK      c.txt",
+          "3 of 4 entries failed"},
+         "c.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TExtractFixture fixture;
+        ZipBuilder builder;
+        for (const std::string& name : c.entries) {
+            EntrySpec entry;
+            entry.name = name;
+            entry.data = test::ToBytes(name.ends_with('/') ? "" : name);
+            entry.externalAttributes = name.ends_with('/') ? faDirectory : faArchive;
+            builder.Add(entry);
+        }
+        fixture.Open(builder);
+        const std::u16string target = fixture.Output("out");
+        const std::string root = ToHostPath(target + u"\\");
+        if (c.fileInTheWay) {
+            std::filesystem::create_directories(HostPathOf(target));
+            WriteWholeFile(fixture.Output(std::string("out/") + c.fileInTheWay), std::string("in the way"));
+        }
+        const TRun run = Unzip({u"-x", CommandLinePath(fixture.Output("test.zip")), u"-d", CommandLinePath(target)});
+        EXPECT_EQ(run.status, 1) << run.err;
+        std::vector<std::string> expected;
+        for (std::string line : c.expected) {
+            if (const size_t at = line.find("{}/"); at != std::string::npos)
+                line.replace(at, 3, root);
+            expected.push_back(line);
+        }
+        EXPECT_EQ(Lines(run.out), expected);
+        EXPECT_EQ(fixture.ReadOutput(std::string("out/") + c.extracted), c.extracted);
+    }
+}
+
 TEST(UnzipTool, DeviceNamesAreRefused) {
     TExtractFixture fixture;
     ZipBuilder builder;

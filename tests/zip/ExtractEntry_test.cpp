@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #ifndef _WIN32
 #include <sys/resource.h>
@@ -22,6 +23,13 @@ namespace {
 using test::EntrySpec;
 using test::ToBytes;
 using test::ZipBuilder;
+
+#ifdef _WIN32
+constexpr int64_t kTimeReadStep = 10'000'000;  // MinGW's std::filesystem reads whole seconds
+#else
+constexpr int64_t kTimeReadStep = 1;
+#endif
+constexpr int64_t kUnixEpochTicks = 11'644'473'600LL * 10'000'000;  // 1970-01-01 in ticks since 1601
 
 class ExtractEntry : public ::testing::Test {
 protected:
@@ -54,6 +62,59 @@ TEST_F(ExtractEntry, EveryMethodFamilyReachesItsDecoder) {
         EXPECT_EQ(fixture.ReadOutput(), expected[i]);
     }
     EXPECT_EQ(fixture.TemporaryFileCount(), 0);
+}
+
+#ifdef _WIN32
+constexpr const char* kTempVariable = "TMP";
+#else
+constexpr const char* kTempVariable = "TMPDIR";
+#endif
+
+// The entry is decoded beside its output, never in the temporary folder (here
+// one that cannot be written), and nobody else can read it until it is whole.
+TEST_F(ExtractEntry, DecodesBesideTheOutputReadableByTheOwnerOnly) {
+    TScopedEnv unusable(kTempVariable, HostPathOf(fixture.Output("no-such-folder")).string());
+    ZipBuilder builder;
+    builder.AddStored("secret", std::string(5000, 's'));
+    TAbZipArchive& archive = fixture.Open(builder);
+    const std::filesystem::path folder = HostPathOf(fixture.Output()).parent_path();
+    // Each file in the folder while the entry is decoded, with whether
+    // anyone but its owner could open it.
+    std::vector<std::pair<std::string, bool>> seen;
+    archive.OnStepProgress = [&](uint8_t, bool&) {
+        for (const auto& file : std::filesystem::directory_iterator(folder)) {
+            const std::string name = file.path().filename().string();
+#ifdef _WIN32
+            const bool open = (GetAttributes(FromHostPath(file.path().string())) & faHidden) == 0;
+#else
+            using P = std::filesystem::perms;
+            const bool open = (file.status().permissions() & (P::group_all | P::others_all)) != P::none;
+#endif
+            if (file.is_regular_file() && name != "test.zip")
+                seen.emplace_back(name, open);
+        }
+    };
+    test::WriteWholeFile(fixture.Output(), ToBytes("old"));
+#ifndef _WIN32
+    const auto oldMask = ::umask(022);
+#endif
+    EXPECT_EQ(Extract(archive, 0), "");
+    EXPECT_EQ(fixture.ReadOutput(), std::string(5000, 's'));
+    EXPECT_EQ(fixture.TemporaryFileCount(), 0);
+    // Each progress step saw the old file and the one being decoded.
+    ASSERT_EQ(seen.size(), 2u * 5);
+    for (const auto& [name, open] : seen) {
+        EXPECT_TRUE(name == "out.bin" || (name.starts_with("Orv") && name.ends_with(".tmp"))) << name;
+        EXPECT_EQ(open, name == "out.bin") << name;
+    }
+#ifndef _WIN32
+    ::umask(oldMask);
+    using P = std::filesystem::perms;
+    EXPECT_EQ(std::filesystem::status(HostPathOf(fixture.Output())).permissions(),
+              P::owner_read | P::owner_write | P::group_read | P::others_read);
+#else
+    EXPECT_EQ(GetAttributes(fixture.Output()) & faHidden, 0u);
+#endif
 }
 
 TEST_F(ExtractEntry, StoredCopyStopsAtTheEntrySizeAndReportsProgress) {
@@ -183,7 +244,7 @@ TEST_F(ExtractEntry, FailedWritesNameThePlaceAndTheReason) {
     EXPECT_TRUE(error.starts_with("Cannot write " + ToHostPath(missing) + ": ")) << error;
     EXPECT_GT(error.size(), ("Cannot write " + ToHostPath(missing) + ": ").size()) << error;
 #ifndef _WIN32
-    // The file size limit fails the temporary file's writes as a full disk would.
+    // The file size limit fails the writes as a full disk would.
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit old{};
     ::getrlimit(RLIMIT_FSIZE, &old);
@@ -193,8 +254,8 @@ TEST_F(ExtractEntry, FailedWritesNameThePlaceAndTheReason) {
     const std::string full = Extract(archive, 0);
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
-    EXPECT_EQ(full, "Cannot write the temporary file in " + ToHostPath(fixture.Output("tmp/")) +
-                        ": There is not enough space on the disk");
+    EXPECT_EQ(full, "Cannot write " + ToHostPath(fixture.Output()) + ": There is not enough space on the disk");
+    EXPECT_FALSE(FileExists(fixture.Output()));
     EXPECT_EQ(fixture.TemporaryFileCount(), 0);
 #endif
 }
@@ -263,6 +324,70 @@ TEST_F(ExtractEntry, OutputGetsTheEntryTimeThenItsAttributes) {
     EXPECT_EQ(GetLastWriteDosTime(fixture.Output()), static_cast<uint32_t>(entry.date) << 16 | entry.time);
     EXPECT_TRUE(GetAttributes(fixture.Output()) & faReadOnly);
     SetAttributes(fixture.Output(), faNormal);
+}
+
+// Little-endian bytes of the value's low `count` bytes.
+Bytes LittleEndian(uint64_t value, int count) {
+    Bytes bytes;
+    for (int i = 0; i < count; ++i)
+        bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    return bytes;
+}
+
+Bytes Joined(std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// The file's last-write time in 100-nanosecond ticks since 1601 (UTC).
+int64_t FileTimeOf(const std::u16string& path) {
+    using namespace std::chrono;
+    const auto written = file_clock::to_sys(std::filesystem::last_write_time(HostPathOf(path)));
+    return duration_cast<nanoseconds>(written.time_since_epoch()).count() / 100 + kUnixEpochTicks;
+}
+
+// The extended timestamp's and the NTFS field's times are exact (the DOS
+// date-time has two-second steps); without them, or when they hold no
+// modification time, the DOS date-time stands.
+TEST_F(ExtractEntry, ExtraFieldTimesAreExactWhereGiven) {
+    const uint32_t unixTime = 1614834367;  // 2021-03-04 05:06:07 UTC, an odd second
+    const int64_t exact = unixTime * 10'000'000LL + kUnixEpochTicks;
+    const int64_t fine = exact + 1234567;
+    const Bytes stamp = Joined({{0x55, 0x54, 5, 0, 0x01}, LittleEndian(unixTime, 4)});
+    const Bytes ntfs = Joined({{0x0a, 0, 32, 0, 0, 0, 0, 0, 1, 0, 24, 0}, LittleEndian(fine, 8), LittleEndian(0, 16)});
+    struct Case {
+        const char* what;
+        Bytes extra;
+        std::optional<int64_t> expected;  // none: the DOS date-time
+    };
+    const Case cases[] = {
+        {"extended timestamp", stamp, exact},
+        {"NTFS times", ntfs, fine},
+        {"both: the extended timestamp first", Joined({ntfs, stamp}), exact},
+        {"after another field", Joined({{0x34, 0x12, 2, 0, 9, 9}, ntfs}), fine},
+        {"timestamp without a modification time", {0x55, 0x54, 1, 0, 0x02}, std::nullopt},
+        {"NTFS field cut short", {0x0a, 0, 8, 0, 0, 0, 0, 0, 1, 0, 24, 0}, std::nullopt},
+        {"no extra field", {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EntrySpec entry;
+        entry.name = "timed.txt";
+        entry.data = ToBytes("tick");
+        entry.date = (2019 - 1980) << 9 | 7 << 5 | 14;
+        entry.time = 13 << 11 | 37 << 5 | 21;
+        entry.centralExtra = c.extra;
+        ZipBuilder builder;
+        builder.Add(entry);
+        TAbZipArchive& archive = fixture.Open(builder);
+        EXPECT_EQ(Extract(archive, 0), "");
+        if (c.expected)
+            EXPECT_EQ(FileTimeOf(fixture.Output()) / kTimeReadStep, *c.expected / kTimeReadStep);
+        else
+            EXPECT_EQ(GetLastWriteDosTime(fixture.Output()), static_cast<uint32_t>(entry.date) << 16 | entry.time);
+    }
 }
 
 TEST_F(ExtractEntry, FolderEntryDecodesNothing) {

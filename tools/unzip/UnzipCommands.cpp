@@ -136,10 +136,17 @@ int ExtractEntries(TAbZipArchive& archive, const std::u16string& folder, std::os
     // everything inside it, innermost first.
     std::vector<std::pair<TAbZipItem*, std::u16string>> folders;
     // Refused before the archive makes the entry's folders: on Windows a
-    // folder named after a device cannot be made.
-    archive.OnApproveItem = [&](TAbArchive&, TAbArchiveItem* item, TAbItemOperation, bool& allow) {
+    // folder named after a device cannot be made. The folders are made here,
+    // so that one which cannot be made fails its entry only.
+    archive.OnApproveItem = [&](TAbArchive& sender, TAbArchiveItem* item, TAbItemOperation, bool& allow) {
+        std::u16string outputName;
         allow = Report(
-            out, NameOf(static_cast<TAbZipItem*>(item)), [&] { RefuseDeviceNames(item); }, false);
+            out, NameOf(static_cast<TAbZipItem*>(item)),
+            [&] {
+                RefuseDeviceNames(item);
+                sender.ResolveOutputName(item, u"", outputName);
+            },
+            false);
         failed += allow ? 0 : 1;
     };
     archive.ExtractHelper = [&](TAbZipArchive& sender, TAbZipItem* item, const std::u16string& outputName) {
@@ -147,8 +154,7 @@ int ExtractEntries(TAbZipArchive& archive, const std::u16string& folder, std::os
             if (!item->IsFolder)
                 return ExtractEntryToFile(sender, item, outputName);
             // Empty folders are made too, not only the folders of files.
-            if (!ForceDirectories(outputName))
-                throw EAbNoSuchDirectory();
+            MakeFolderChain(outputName);
             folders.emplace_back(item, outputName);
         });
         failed += extracted ? 0 : 1;

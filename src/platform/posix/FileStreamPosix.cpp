@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <utility>
 
 namespace orvik {
 
@@ -44,9 +45,13 @@ TFileStream::TFileStream(const std::u16string& fileName, uint16_t mode) : fileNa
         RaiseFileOpenError(fileName, create, LastOSError());
 }
 
-TFileStream::~TFileStream() {
-    if (handle_ >= 0)
-        ::close(static_cast<int>(handle_));
+TFileStream::~TFileStream() { Close(); }
+
+bool TFileStream::Close() {
+    if (handle_ == kInvalidFileHandle)
+        return true;
+    const int fd = static_cast<int>(std::exchange(handle_, kInvalidFileHandle));
+    return ::close(fd) == 0;
 }
 
 int32_t TFileStream::Read(void* buffer, int32_t count) {

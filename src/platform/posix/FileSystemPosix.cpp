@@ -127,6 +127,13 @@ bool SetHostMode(const std::u16string& path, uint32_t mode) {
     return ::chmod(ToHostPath(path).c_str(), static_cast<mode_t>(mode)) == 0;
 }
 
+// The only way to read the umask is to set it; it is set back at once.
+uint32_t WithUmask(uint32_t mode) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mode & ~static_cast<uint32_t>(mask);
+}
+
 // MoveFileW never replaces an existing target and moves files across
 // devices by copying.
 bool MoveFileTo(const std::u16string& source, const std::u16string& target) {

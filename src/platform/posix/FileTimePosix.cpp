@@ -1,5 +1,5 @@
 // Last-write times as DOS date-times in local time (bits: year-1980:7,
-// month:4, day:5 | hour:5, minute:6, second/2:5).
+// month:4, day:5 | hour:5, minute:6, second/2:5), or exact as file times.
 #include "platform/FileSystem.h"
 
 #include <fcntl.h>
@@ -8,6 +8,15 @@
 #include <ctime>
 
 namespace orvik {
+
+namespace {
+
+uint32_t SetModificationTime(const std::u16string& path, timespec modified) {
+    const timespec times[2] = {{0, UTIME_OMIT}, modified};
+    return ::utimensat(AT_FDCWD, ToHostPath(path).c_str(), times, 0) == 0 ? 0 : LastOSError();
+}
+
+}  // namespace
 
 uint32_t SetLastWriteDosTime(const std::u16string& path, uint32_t dosDateTime) {
     std::tm local{};
@@ -22,8 +31,17 @@ uint32_t SetLastWriteDosTime(const std::u16string& path, uint32_t dosDateTime) {
                        local.tm_min < 60 && local.tm_sec < 60;
     if (!valid)
         return 87;
-    const timespec times[2] = {{0, UTIME_OMIT}, {std::mktime(&local), 0}};
-    return ::utimensat(AT_FDCWD, ToHostPath(path).c_str(), times, 0) == 0 ? 0 : LastOSError();
+    return SetModificationTime(path, {std::mktime(&local), 0});
+}
+
+uint32_t SetLastWriteFileTime(const std::u16string& path, int64_t fileTime) {
+    constexpr int64_t kTicksPerSecond = 10'000'000;
+    constexpr int64_t kUnixEpoch = 11'644'473'600;  // 1970-01-01 in seconds since 1601
+    // Rounded down, so that a time before 1970 keeps a positive fraction.
+    const int64_t ticks = fileTime - kUnixEpoch * kTicksPerSecond;
+    const int64_t seconds = ticks / kTicksPerSecond - (ticks % kTicksPerSecond < 0 ? 1 : 0);
+    const int64_t rest = ticks - seconds * kTicksPerSecond;
+    return SetModificationTime(path, {static_cast<time_t>(seconds), static_cast<long>(rest * 100)});
 }
 
 uint32_t GetLastWriteDosTime(const std::u16string& path) {

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <utility>
+
 namespace orvik {
 
 namespace {
@@ -37,9 +39,12 @@ TFileStream::TFileStream(const std::u16string& fileName, uint16_t mode) : fileNa
         RaiseFileOpenError(fileName, create, GetLastError());
 }
 
-TFileStream::~TFileStream() {
-    if (AsHandle(handle_) != INVALID_HANDLE_VALUE)
-        CloseHandle(AsHandle(handle_));
+TFileStream::~TFileStream() { Close(); }
+
+bool TFileStream::Close() {
+    if (handle_ == kInvalidFileHandle)
+        return true;
+    return CloseHandle(AsHandle(std::exchange(handle_, kInvalidFileHandle))) != 0;
 }
 
 int32_t TFileStream::Read(void* buffer, int32_t count) {

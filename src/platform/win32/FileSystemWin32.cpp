@@ -58,6 +58,8 @@ bool RenameReplacing(const std::u16string& source, const std::u16string& target)
 
 bool SetHostMode(const std::u16string&, uint32_t) { return true; }
 
+uint32_t WithUmask(uint32_t mode) { return mode; }
+
 bool DeleteFileAt(const std::u16string& path) { return DeleteFileW(Wide(path)) != 0; }
 
 namespace {

@@ -1,5 +1,6 @@
 // Last-write times as DOS date-times: local time, converted through the
-// system's own rules (DosDateTimeToFileTime, LocalFileTimeToFileTime).
+// system's own rules (DosDateTimeToFileTime, LocalFileTimeToFileTime); or
+// exact, as UTC file times.
 #include "platform/FileSystem.h"
 
 #include "platform/win32/Wide.h"
@@ -14,6 +15,11 @@ uint32_t SetLastWriteDosTime(const std::u16string& path, uint32_t dosDateTime) {
     if (!DosDateTimeToFileTime(HIWORD(dosDateTime), LOWORD(dosDateTime), &local) ||
         !LocalFileTimeToFileTime(&local, &utc))
         return GetLastError() != 0 ? GetLastError() : ERROR_INVALID_PARAMETER;
+    return SetLastWriteFileTime(path, static_cast<int64_t>(utc.dwHighDateTime) << 32 | utc.dwLowDateTime);
+}
+
+uint32_t SetLastWriteFileTime(const std::u16string& path, int64_t fileTime) {
+    const FILETIME utc{static_cast<DWORD>(fileTime), static_cast<DWORD>(fileTime >> 32)};
     const HANDLE file =
         CreateFileW(Wide(path), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
