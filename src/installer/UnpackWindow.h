@@ -12,9 +12,10 @@
 
 namespace orvik::installer {
 
-// Unpacking that ends sooner than this never shows the window; a payload of
-// kBigPayload bytes or more shows it at once, since unpacking it takes
-// longer (under Wine on a busy two-core machine, about 70 MB a second).
+// Unpacking that ends sooner than kUnpackWindowDelay never shows the window.
+// A payload of kBigPayload bytes or more shows it at once: unpacking it
+// within the delay would take 64 MB a second, so waiting would only make the
+// first window late.
 inline constexpr uint64_t kUnpackWindowDelay = 250;
 inline constexpr int64_t kBigPayload = 16 << 20;
 

@@ -11,33 +11,14 @@ namespace {
 
 constexpr char16_t kEllipsis[] = u"...";
 
-// The parts between backslashes; a UNC path's "\\server" is one part.
-std::vector<std::u16string> PathParts(const std::u16string& path) {
-    std::vector<std::u16string> parts;
-    size_t start = 0;
-    for (size_t end = path.find(u'\\', path.starts_with(u"\\\\") ? 2 : 0); end != std::u16string::npos;
-         end = path.find(u'\\', start)) {
-        parts.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    parts.push_back(path.substr(start));
-    return parts;
-}
-
-std::u16string Joined(const std::vector<std::u16string>& parts, size_t first, size_t last) {
-    std::u16string text;
-    for (size_t i = first; i < last; ++i)
-        text += (i == first ? u"" : u"\\") + parts[i];
-    return text;
-}
-
-// The parts [first, last) replaced by one "..."; a path shortened before
-// ("...\Tools\x.dll") keeps its one "...".
-std::u16string WithoutParts(const std::vector<std::u16string>& parts, size_t first, size_t last) {
-    std::u16string head = Joined(parts, 0, first);
-    if (head != kEllipsis)
-        head += std::u16string(u"\\") + kEllipsis;
-    return head + u"\\" + Joined(parts, last, parts.size());
+// Where the parts of the path meet: its backslashes, but for the two that
+// start a UNC path ("\\server" is one part).
+std::vector<size_t> PartEnds(const std::u16string& path) {
+    std::vector<size_t> ends;
+    for (size_t at = path.find(u'\\', path.starts_with(u"\\\\") ? 2 : 0); at != std::u16string::npos;
+         at = path.find(u'\\', at + 1))
+        ends.push_back(at);
+    return ends;
 }
 
 // The name cut short with "..." at its end, a character pair kept whole.
@@ -55,20 +36,25 @@ std::u16string NameCutToWidth(std::u16string name, int width, const TTextWidth& 
 std::u16string CompactPath(const std::u16string& path, int width, const TTextWidth& textWidth) {
     if (textWidth(path) <= width)
         return path;
-    const std::vector<std::u16string> parts = PathParts(path);
-    const size_t count = parts.size();
-    for (size_t dropped = 1; count >= 3 && dropped <= count - 2; ++dropped) {
-        const size_t first = 1 + (count - 2 - dropped) / 2;
-        std::u16string shorter = WithoutParts(parts, first, first + dropped);
+    const std::vector<size_t> ends = PartEnds(path);
+    const size_t inner = ends.size() > 0 ? ends.size() - 1 : 0;  // parts between the first and the name
+    for (size_t dropped = 1; dropped <= inner; ++dropped) {
+        const size_t first = 1 + (inner - dropped) / 2;
+        std::u16string head = path.substr(0, ends[first - 1]);
+        // A path shortened before (...\Tools\x.dll) keeps its one "...".
+        if (head != kEllipsis)
+            head += u"\\...";
+        std::u16string shorter = head + path.substr(ends[first + dropped - 1]);
         if (textWidth(shorter) <= width)
             return shorter;
     }
-    if (count > 1) {
-        std::u16string nameOnly = std::u16string(kEllipsis) + u"\\" + parts.back();
+    const std::u16string name = ends.empty() ? path : path.substr(ends.back() + 1);
+    if (!ends.empty()) {
+        std::u16string nameOnly = kEllipsis + (u"\\" + name);
         if (textWidth(nameOnly) <= width)
             return nameOnly;
     }
-    return NameCutToWidth(parts.back(), width, textWidth);
+    return NameCutToWidth(name, width, textWidth);
 }
 
 std::u16string CompactPathFor(const TLabel& label, const std::u16string& path) {
