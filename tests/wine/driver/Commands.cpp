@@ -203,16 +203,28 @@ std::wstring DialogMessage(HWND dialog) {
   return message;
 }
 
+// Waits until a dialog shows the expected caption and text: the dialog just
+// answered can linger for a moment, empty, while it is destroyed, and a new
+// one may still be creating its controls.
 int WaitDialog(const Arguments& args) {
   HWND dialog = nullptr;
-  if (!WaitFor([&] { return (dialog = OpenDialog()) != nullptr; })) return Fail(L"timed out: no dialog appeared");
-  Sleep(200);  // let the dialog finish creating its controls
-  std::wstring caption = WindowText(dialog), message = DialogMessage(dialog);
+  std::wstring caption, message;
+  const bool shown = WaitFor([&] {
+    if (!(dialog = OpenDialog())) return false;
+    caption = WindowText(dialog);
+    message = DialogMessage(dialog);
+    return (args.size() < 1 || caption == Unescape(args[0])) && (args.size() < 2 || message == Unescape(args[1]));
+  });
+  if (!dialog) return Fail(L"timed out: no dialog appeared");
+  if (args.empty()) {
+    Sleep(200);  // nothing to wait for: let the dialog finish creating its controls
+    caption = WindowText(dialog), message = DialogMessage(dialog);
+  }
   PrintLine(L"caption \"" + Escape(caption) + L"\"");
   PrintLine(L"text \"" + Escape(message) + L"\"");
+  if (shown) return 0;
   if (args.size() > 0 && caption != Unescape(args[0])) return Fail(L"dialog caption differs from \"" + args[0] + L"\"");
-  if (args.size() > 1 && message != Unescape(args[1])) return Fail(L"dialog text differs from \"" + args[1] + L"\"");
-  return 0;
+  return Fail(L"dialog text differs from \"" + args[1] + L"\"");
 }
 
 int Press(const Arguments& args) {
