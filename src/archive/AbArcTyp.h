@@ -21,8 +21,9 @@ namespace orvik {
 
 enum class TAbArchiveState : uint8_t { stUnusable = 0, stReady = 1, stWorking = 2 };
 
-// One-byte sets.
-enum TAbUnpackOption : uint8_t { uoMakeFolders = 1 << 0, uoKeepPaths = 1 << 1 };
+// One-byte sets. uoPrivateFolder: the root folder is new and only this
+// process writes to it, so entries are written under their own names.
+enum TAbUnpackOption : uint8_t { uoMakeFolders = 1 << 0, uoKeepPaths = 1 << 1, uoPrivateFolder = 1 << 2 };
 using TAbUnpackOptions = uint8_t;
 
 // What an approval or failure is about; a reader only extracts (the value
@@ -67,6 +68,7 @@ public:
     virtual void NotifySaveProgress(uint8_t percent, bool& abort);
     virtual void NotifyOverallProgress(uint8_t percent, bool& abort);
     virtual void NotifyItemProgress(TAbArchiveItem* item, uint8_t percent, bool& abort);
+    // Asked only while OnApproveOverwrite is set: looking for the file costs.
     virtual void ApproveOverwrite(std::u16string& name, bool& allow);
     virtual void ApproveItem(TAbArchiveItem* item, TAbItemOperation operation, bool& allow);
     virtual void NotifyLoaded();
@@ -138,6 +140,7 @@ private:
 
     std::unique_ptr<TStream> ownedStream_;
     std::u16string rootFolder_;
+    std::u16string lastFolder_;  // where the last entry of this unpack went: it exists
 };
 
 }  // namespace orvik

@@ -1,8 +1,10 @@
 #include "installer/ExtractPayload.h"
 
 #include "archive/AbUtils.h"
+#include "installer/UninstallerCopy.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
+#include "platform/Text.h"
 #include "ui/Application.h"
 #include "zip/AbZipArchive.h"
 #include "zip/EntryData.h"
@@ -75,17 +77,20 @@ TUnpackReport ExtractPayload(const std::u16string& programFile, const std::u16st
     TUnpackReport report;
     try {
         archive.Load();
+        report.PayloadStart = PayloadStart(archive);
         report.NeededBytes = UnpackedSizeOf(archive);
         report.FreeBytes = FreeBytesAvailable(folder);
         report.NoRoom = report.FreeBytes >= 0 && report.NeededBytes > report.FreeBytes;
         if (report.NoRoom)
             return report;
         archive.SetRootFolder(folder);
+        archive.UnpackOptions |= uoPrivateFolder;
         // The archive goes on after an entry fails; its reason is kept here.
         archive.ExtractHelper = [&report, &folder](TAbZipArchive& sender, TAbZipItem* item,
                                                    const std::u16string& outputName) {
             try {
                 ExtractEntryToFile(sender, item, outputName);
+                report.Unpacked[OsUpperCase(outputName)] = {item->GetUnpackedSize(), item->GetCrc()};
             } catch (const std::exception& error) {
                 report.EntryErrors.push_back(item->GetStoredName() + u": " + ErrorMessageOf(error));
                 CheckRoomAfterFailure(*item, folder, report);

@@ -25,12 +25,4 @@ std::optional<TFileCheck> CheckFile(const std::u16string& path) {
     }
 }
 
-std::optional<int64_t> FileSizeOf(const std::u16string& path) {
-    try {
-        return TFileStream(path, fmOpenRead | fmShareDenyNone).Size();
-    } catch (const EStreamError&) {
-        return std::nullopt;
-    }
-}
-
 }  // namespace orvik::installer

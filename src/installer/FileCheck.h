@@ -16,7 +16,5 @@ struct TFileCheck {
 
 // The file's size and CRC-32; nothing when it cannot be read.
 std::optional<TFileCheck> CheckFile(const std::u16string& path);
-// The file's size alone; nothing when it cannot be opened.
-std::optional<int64_t> FileSizeOf(const std::u16string& path);
 
 }  // namespace orvik::installer

@@ -12,24 +12,21 @@ std::u16string ProgressText(const std::u16string& destination) {
     return ReplaceAll(ReplaceAll(destination, ChosenPluginFolder, u"...\\"), ChosenPluginMcpFolder, u"...\\");
 }
 
-void CreateFolderChain(const std::u16string& folder) {
+bool CreateFolderChain(const std::u16string& folder, std::vector<std::u16string>& made) {
     const std::u16string full = WithCurrentDrive(folder);
     const std::u16string firstFolder = full.substr(0, full.find(u'\\'));
     if (full.empty() || (!IsFullPath(full) && !DirectoryExists(firstFolder)))
         throw EInOutError(u"Unable to create directory", 0);
-    ForceDirectories(full);
+    return ForceDirectories(full, &made);
 }
 
 TCopyResult MoveNewFile(const std::u16string& source, const std::u16string& target) {
-    if (FileExists(target)) {
-        LogLine(u"Kept " + target + u": it exists already");
-        return TCopyResult::crKept;
-    }
     if (RenameFileNoReplace(source, target)) {
         LogLine(u"Moved " + source + u" to " + target);
         return TCopyResult::crMoved;
     }
-    // Another drive, mostly; the copy says why when it fails too.
+    // The target exists (the copy keeps it) or is on another drive; the copy
+    // says why when it fails too.
     return CopyNewFile(source, target);
 }
 

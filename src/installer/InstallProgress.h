@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace orvik::installer {
 
@@ -9,11 +10,12 @@ namespace orvik::installer {
 // PluginMCP folders each shortened to "...\".
 std::u16string ProgressText(const std::u16string& destination);
 
-// Creates the folder with all missing parents. Like the run-time library's
-// folder creation, it raises EInOutError "Unable to create directory" for an
-// empty folder or a relative one whose first folder does not exist; other
-// failures show only in the folder's absence afterwards.
-void CreateFolderChain(const std::u16string& folder);
+// Creates the folder with all missing parents, adding the ones it made to
+// `made` (outermost first); true when the folder is there afterwards. Like
+// the run-time library's folder creation, it raises EInOutError "Unable to
+// create directory" for an empty folder or a relative one whose first folder
+// does not exist.
+bool CreateFolderChain(const std::u16string& folder, std::vector<std::u16string>& made);
 
 enum class TCopyResult { crCopied, crMoved, crKept, crFailed };
 

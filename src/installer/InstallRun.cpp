@@ -30,6 +30,7 @@ TSetupOutcome TSetupCore::Install() {
 TSetupOutcome TSetupCore::CopyFiles() {
     installedTargets_.Clear();
     refusedFolders_.clear();
+    readyFolders_.clear();
     createdFiles_.clear();
     createdFolders_.clear();
     if (std::optional<TSetupOutcome> refused = PrepareUpgrade())
@@ -84,30 +85,43 @@ TSetupOutcome TSetupCore::Cancelled() {
 TSetupOutcome TSetupCore::CopyPackageFile(int index) {
     const std::u16string& target = chosen_->Targets[index];
     const std::u16string& source = sourceFiles_[index];
-    if (!FileExists(source)) {
-        return Stop(TSetupExit::sePackageFileMissing, u"Package file missing: " + source, TBoxKind::bkMessageBox,
-                    u"File Missing please report", u"ERROR");
-    }
+    const std::optional<TFileCheck> packed = PackedCheckOf(source);
+    if (!packed)
+        return PackageFileMissing(source);
     // A line whose shorthand was unknown has no destination; the
     // verification then reports the run as failed.
     if (target.empty())
-        return {};
+        return FileExists(source) ? TSetupOutcome{} : PackageFileMissing(source);
     if (!DestinationFolderReady(PathPartOf(target)))
         return FolderRefused(target);
     presenter_.ShowProgress(target, {index + 1, sourceFiles_.Count()});
     // The last line that needs the unpacked file may take it away.
     const bool lastUse = --sourceUses_[OsUpperCase(source)] == 0;
-    if (InstallFile(source, target, lastUse))
+    const TCopyResult result = InstallFile(source, *packed, target, lastUse);
+    // Looked for only now: a file lookup costs, and the unpack made it.
+    if (result == TCopyResult::crFailed && !FileExists(source))
+        return PackageFileMissing(source);
+    if (result != TCopyResult::crFailed)
         installedTargets_.Add(target);
     return {};
 }
 
+TSetupOutcome TSetupCore::PackageFileMissing(const std::u16string& source) {
+    return Stop(TSetupExit::sePackageFileMissing, u"Package file missing: " + source, TBoxKind::bkMessageBox,
+                u"File Missing please report", u"ERROR");
+}
+
+// Many files share a folder: it is looked up and made once.
 bool TSetupCore::DestinationFolderReady(const std::u16string& folder) {
-    if (refusedFolders_.contains(OsUpperCase(folder)))
+    const std::u16string key = OsUpperCase(folder);
+    if (readyFolders_.contains(key))
+        return true;
+    if (refusedFolders_.contains(key))
         return false;
-    NoteFoldersToMake(folder);
-    CreateFolderChain(folder);
-    return DirectoryExists(WithCurrentDrive(folder));
+    if (!CreateFolderChain(folder, createdFolders_))
+        return false;
+    readyFolders_.insert(key);
+    return true;
 }
 
 // One box per folder: a read-only destination with many files must not
@@ -122,25 +136,29 @@ TSetupOutcome TSetupCore::FolderRefused(const std::u16string& target) {
     return ContinueAfter(problem) ? TSetupOutcome{} : problem;
 }
 
-bool TSetupCore::InstallFile(const std::u16string& source, const std::u16string& target, bool movable) {
-    const std::optional<int64_t> size = movable ? FileSizeOf(source) : std::nullopt;
-    const TCopyResult result = size ? MoveNewFile(source, target) : CopyNewFile(source, target);
+std::optional<TFileCheck> TSetupCore::PackedCheckOf(const std::u16string& source) const {
+    if (const auto unpacked = unpacked_.find(OsUpperCase(source)); unpacked != unpacked_.end())
+        return unpacked->second;
+    return CheckFile(source);
+}
+
+TCopyResult TSetupCore::InstallFile(const std::u16string& source, const TFileCheck& packed,
+                                    const std::u16string& target, bool movable) {
+    const TCopyResult result = movable ? MoveNewFile(source, target) : CopyNewFile(source, target);
     if (result == TCopyResult::crKept || result == TCopyResult::crFailed)
-        return result == TCopyResult::crKept;
+        return result;
     // A copy can end short without an error (a full disk under some
-    // systems): it counts when it holds the unpacked file's size and CRC-32,
-    // which the unpack checked against the archive's. A moved file is the
-    // unpacked file itself and a rename changes no byte: its size shows
-    // that the whole file arrived. Its CRC-32 is read for the package's own
-    // list either way.
-    const std::optional<TFileCheck> installed = CheckFile(target);
-    if (installed && (result == TCopyResult::crMoved ? installed->Size == *size : installed == CheckFile(source))) {
-        createdFiles_.push_back({target, *installed});
-        return true;
+    // systems): it counts when it holds the package file's size and CRC-32.
+    // A moved file is the unpacked file itself and a rename changes no
+    // byte: its size shows that the whole file arrived.
+    const bool whole = result == TCopyResult::crMoved ? FileSizeAt(target) == packed.Size : CheckFile(target) == packed;
+    if (whole) {
+        createdFiles_.push_back({target, packed});
+        return result;
     }
     DeleteFileAt(target);
     LogLine(u"Removed " + target + u": it does not hold the package file's bytes");
-    return false;
+    return TCopyResult::crFailed;
 }
 
 }  // namespace orvik::installer

@@ -14,8 +14,11 @@
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
 #include "platform/ProgramVersion.h"
+#include "platform/Text.h"
 
 #include <algorithm>
+#include <iterator>
+#include <set>
 
 namespace orvik::installer {
 
@@ -39,6 +42,17 @@ std::u16string CommonFolder(const std::vector<TInstalledFile>& files) {
     return common;
 }
 
+// The folders that hold a file this run installed, by upper-case path.
+std::set<std::u16string> FoldersHolding(const std::vector<TInstalledFile>& files) {
+    std::set<std::u16string> folders;
+    for (const TInstalledFile& file : files) {
+        for (std::u16string at = WithoutTrailingBackslash(PathPartOf(OsUpperCase(file.Path)));
+             at.size() > 3 && folders.insert(at).second;)
+            at = WithoutTrailingBackslash(PathPartOf(at));
+    }
+    return folders;
+}
+
 }  // namespace
 
 std::u16string TSetupCore::Identity() const { return PackageIdentity(script_); }
@@ -47,21 +61,13 @@ std::u16string TSetupCore::UninstallFolder() const {
     return ChosenPluginFolder.empty() ? u"" : ChosenPluginFolder + u"Uninstall\\";
 }
 
-void TSetupCore::NoteFoldersToMake(const std::u16string& folder) {
-    std::vector<std::u16string> missing;
-    for (std::u16string at = WithoutTrailingBackslash(WithCurrentDrive(folder)); at.size() > 3 && !DirectoryExists(at);
-         at = WithoutTrailingBackslash(PathPartOf(at)))
-        missing.push_back(at);
-    createdFolders_.insert(createdFolders_.end(), missing.rbegin(), missing.rend());
-}
-
 // Our uninstaller where the record says it is, or under a name of its own
 // when another program (the IDE's own uninstaller) has that name.
 std::u16string TSetupCore::ChooseUninstaller() {
     const std::u16string named = UninstallFolder() + u"setup.exe";
     const std::u16string own = UninstallFolder() + u"OrvikUninstall.exe";
     for (const std::u16string& path : {named, own}) {
-        if (PlaceUninstaller(programFile_, path)) {
+        if (payloadStart_ && PlaceUninstaller(programFile_, *payloadStart_, path)) {
             LogLine(u"Uninstaller placed: " + path);
             return path;
         }
@@ -74,9 +80,16 @@ void TSetupCore::RecordInstalledPackage() {
         LogLine(u"No list of the installed files was left: the IDE has no plugin folder to keep it in");
         return;
     }
-    // An upgrade's earlier folders that the new version no longer fills.
-    RemoveEmptyFolders(createdFolders_);
-    std::erase_if(createdFolders_, [](const std::u16string& folder) { return !DirectoryExists(folder); });
+    // An upgrade's earlier folders that the new version no longer fills. A
+    // folder that holds one of this run's files is not looked at: on a big
+    // package those lookups would take a good part of the run.
+    const std::set<std::u16string> filled = FoldersHolding(createdFiles_);
+    const auto unfilled = [&filled](const std::u16string& folder) { return !filled.contains(OsUpperCase(folder)); };
+    std::vector<std::u16string> maybeEmpty;
+    std::copy_if(createdFolders_.begin(), createdFolders_.end(), std::back_inserter(maybeEmpty), unfilled);
+    RemoveEmptyFolders(maybeEmpty);
+    std::erase_if(createdFolders_,
+                  [&unfilled](const std::u16string& folder) { return unfilled(folder) && !DirectoryExists(folder); });
     TInstalledPackage package{Identity(), script_.Title,   script_.Version, chosen_->Word(), ChooseUninstaller(),
                               {},         createdFolders_, createdFiles_};
     // Every library package's record is ".ini", which is no one package's.

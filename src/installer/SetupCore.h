@@ -8,6 +8,7 @@
 #include "installer/ExtractPayload.h"
 #include "installer/IdeChoice.h"
 #include "installer/IdeFolders.h"
+#include "installer/InstallProgress.h"
 #include "installer/InstalledFiles.h"
 #include "installer/SetupOutcome.h"
 #include "installer/SetupScript.h"
@@ -70,9 +71,15 @@ private:
     bool DestinationFolderReady(const std::u16string& folder);
     TSetupOutcome FolderRefused(const std::u16string& target);
     TSetupOutcome Cancelled();
-    // True when the target holds the package file afterwards, moved (when
-    // `movable`) or copied and checked, or kept from before the run.
-    bool InstallFile(const std::u16string& source, const std::u16string& target, bool movable);
+    // Moves (when `movable`) or copies the package file and checks the
+    // target; crFailed when it does not hold the package file afterwards.
+    TCopyResult InstallFile(const std::u16string& source, const TFileCheck& packed, const std::u16string& target,
+                            bool movable);
+    static TSetupOutcome PackageFileMissing(const std::u16string& source);
+    // The package file's size and CRC-32 as its entry records them (the
+    // unpack checked them); read from the file when the unpack did not make
+    // it; nothing when it is missing.
+    std::optional<TFileCheck> PackedCheckOf(const std::u16string& source) const;
     void CountSourceUses();
     // Lists the files this run installed (all of them after a whole run);
     // returns why the IDE was left without the record, empty when it has it.
@@ -81,9 +88,8 @@ private:
     TSetupOutcome NoRecordLeft(const std::u16string& reason);
 
     // What this run made, for the package's own list
-    // (InstalledPackageRecord.cpp): the missing folders of `folder` before
-    // they are made; then the list, the uninstaller and the registration.
-    void NoteFoldersToMake(const std::u16string& folder);
+    // (InstalledPackageRecord.cpp): the list, the uninstaller and the
+    // registration.
     void RecordInstalledPackage();
     std::u16string UninstallFolder() const;
     std::u16string ChooseUninstaller();
@@ -112,8 +118,11 @@ private:
     TSetupScript script_;
     bool scriptRead_ = false;
     TStringList sourceFiles_;
+    std::map<std::u16string, TFileCheck> unpacked_;  // by upper-case path
+    std::optional<int64_t> payloadStart_;              // in the program file
     TStringList installedTargets_;
     std::set<std::u16string> refusedFolders_;
+    std::set<std::u16string> readyFolders_;  // by upper-case path: made or found this run
     std::map<std::u16string, int> sourceUses_;  // by upper-case path: lines still to install it
     std::vector<TInstalledFile> createdFiles_;
     std::vector<std::u16string> createdFolders_;  // outermost first

@@ -49,7 +49,9 @@ std::u16string Megabytes(int64_t bytes, bool roundUp) {
 TSetupOutcome TSetupCore::UnpackPayload() {
     ForceDirectories(TempFolder);
     extractionFolder_ = TempFolder;
-    const TUnpackReport report = ExtractPayload(programFile_, TempFolder, WatchUnpack(presenter_));
+    TUnpackReport report = ExtractPayload(programFile_, TempFolder, WatchUnpack(presenter_));
+    unpacked_ = std::move(report.Unpacked);
+    payloadStart_ = report.PayloadStart;
     for (const std::u16string& entryError : report.EntryErrors)
         LogLine(u"Not unpacked: " + entryError);
     if (report.Cancelled)

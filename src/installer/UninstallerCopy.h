@@ -6,15 +6,19 @@
 #include <optional>
 #include <string>
 
+namespace orvik {
+class TAbZipArchive;
+}
+
 namespace orvik::installer {
 
-// Where the appended archive starts; nothing when the file carries none
-// (it is an uninstaller, or no package was ever appended).
-std::optional<int64_t> PayloadStart(const std::u16string& programFile);
+// Where the loaded archive starts in its file (its first entry); nothing
+// when it has no entries.
+std::optional<int64_t> PayloadStart(const TAbZipArchive& archive);
 
-// Writes the program's bytes before its payload to `target`, a new file
-// (an existing file, such as the IDE's own uninstaller, is never
-// replaced). True when `target` was made.
-bool PlaceUninstaller(const std::u16string& programFile, const std::u16string& target);
+// Writes the program's bytes before its payload, which starts at
+// `payloadStart`, to `target`, a new file (an existing file, such as the
+// IDE's own uninstaller, is never replaced). True when `target` was made.
+bool PlaceUninstaller(const std::u16string& programFile, int64_t payloadStart, const std::u16string& target);
 
 }  // namespace orvik::installer

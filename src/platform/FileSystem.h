@@ -7,7 +7,9 @@
 #include "platform/FileStream.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace orvik {
 
@@ -30,11 +32,16 @@ std::u16string SysErrorMessage(uint32_t errorCode);
 
 bool FileExists(const std::u16string& path);         // a file, not a folder
 bool DirectoryExists(const std::u16string& path);    // a folder
+// The file's size from its folder entry (the file is not opened); -1 when
+// there is no such file.
+int64_t FileSizeAt(const std::u16string& path);
 uint32_t GetAttributes(const std::u16string& path);  // kInvalidAttributes on failure
 // The calls below return true on success; LastOSError() tells why not.
 bool SetAttributes(const std::u16string& path, uint32_t attributes);
 bool CreateDir(const std::u16string& path);         // one folder
-bool ForceDirectories(const std::u16string& path);  // the whole chain
+// The folder and every missing folder above it; the ones it made are added
+// to `made`, outermost first.
+bool ForceDirectories(const std::u16string& path, std::vector<std::u16string>* made = nullptr);
 bool CopyFileTo(const std::u16string& source, const std::u16string& target, bool failIfExists);
 bool MoveFileTo(const std::u16string& source, const std::u16string& target);
 // Renames the file to a target of another folder on the same drive; fails
@@ -64,8 +71,12 @@ bool RemoveEmptyFolder(const std::u16string& path);
 // inside is removed, never followed. False when the folder was not there or
 // anything is left.
 bool DeleteFolderTree(const std::u16string& folder);
-// Sets the last-write time only, from a DOS date-time (date in the high 16
-// bits) taken as local time. Returns 0 or the OS error code.
+// A DOS date-time (date in the high 16 bits) taken as local time, in
+// 100-nanosecond ticks since 1601-01-01 UTC (a FILETIME); none when it is
+// no valid time.
+std::optional<int64_t> DosTimeToFileTime(uint32_t dosDateTime);
+// Sets the last-write time only, from a DOS date-time taken as local time.
+// Returns 0 or the OS error code.
 uint32_t SetLastWriteDosTime(const std::u16string& path, uint32_t dosDateTime);
 // Sets the last-write time only, from 100-nanosecond ticks since
 // 1601-01-01 UTC (a FILETIME). Returns 0 or the OS error code.

@@ -39,6 +39,13 @@ std::unique_ptr<TReplacementFile> TReplacementFile::Create(const std::u16string&
     return nullptr;
 }
 
+std::unique_ptr<TReplacementFile> TReplacementFile::CreateInPlace(const std::u16string& target) {
+    const TFileHandle handle = detail::CreatePrivateFile(target);
+    if (handle != kInvalidFileHandle)
+        return std::unique_ptr<TReplacementFile>(new TReplacementFile(target, handle, target));
+    return LastOSError() == kFileExists ? Create(target) : nullptr;
+}
+
 TReplacementFile::TReplacementFile(const std::u16string& name, TFileHandle handle, const std::u16string& target)
     : TFileStream(handle, name), target_(target) {}
 
@@ -48,9 +55,9 @@ TReplacementFile::~TReplacementFile() {
         DeleteFileAt(FileName());
 }
 
-bool TReplacementFile::Replace(uint32_t hostMode) {
-    if (!detail::SetFinalMode(Handle(), WithUmask(hostMode != 0 ? hostMode : 0666)) || !Close() ||
-        !RenameReplacing(FileName(), target_))
+bool TReplacementFile::Replace(const TFileFinish& finish) {
+    if (!detail::SetFinalMode(Handle(), finish) || !Close() ||
+        (FileName() != target_ && !RenameReplacing(FileName(), target_)))
         return false;
     replaced_ = true;
     return true;

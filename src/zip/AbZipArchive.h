@@ -71,7 +71,7 @@ public:
     bool IsExecutable = false;
     std::string Password;
     uint8_t PasswordRetries = 3;
-    uint32_t StubSize = 0;
+    int64_t StubSize = 0;
     bool AutoGen = false;
 
     // The bytes of the entries opened so far.

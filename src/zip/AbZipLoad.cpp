@@ -160,7 +160,7 @@ void TAbZipArchive::ReadCentralDirectory(int64_t directoryEnd) {
     }
     ReportLoadProgress(100);
     if (IsExecutable)
-        StubSize = static_cast<uint32_t>(smallestOffset);
+        StubSize = smallestOffset;
 }
 
 // Percent of the entries the end record announces, carried in 8 bits (a

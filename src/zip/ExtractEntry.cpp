@@ -88,23 +88,32 @@ EAbException WriteFailure(const std::u16string& what, const std::u16string& path
     return EAbException(what + u" " + FromUtf8(ToHostPath(path)) + reason);
 }
 
-// False when the entry failed its CRC check and the item-failure event was
-// told. The entry is decoded into a file beside the output and takes the
-// output name only whole, so a failure leaves a file already there as it
-// was and no temporary file behind.
-bool DecodeToFile(TAbZipArchive& archive, TAbZipItem* item, const std::u16string& outputName) {
-    const std::unique_ptr<TReplacementFile> file = TReplacementFile::Create(outputName);
+// The modification time the entry records: exact from an extra field, else
+// its DOS date-time.
+std::optional<int64_t> WriteTimeOf(TAbZipItem* item) {
+    if (const std::optional<int64_t> exact = ExactModificationTime(item->ExtraField().Buffer()))
+        return exact;
+    return DosTimeToFileTime(static_cast<uint32_t>(item->GetDosDate()) << 16 | item->GetDosTime());
+}
+
+// Ends without a file when the entry failed its CRC check and the
+// item-failure event was told. The entry is decoded into a file beside the
+// output and takes the output name only whole, so a failure leaves a file
+// already there as it was and no temporary file behind.
+void DecodeToFile(TAbZipArchive& archive, TAbZipItem* item, const std::u16string& outputName) {
+    const std::unique_ptr<TReplacementFile> file = (archive.UnpackOptions & uoPrivateFolder) != 0
+                                                       ? TReplacementFile::CreateInPlace(outputName)
+                                                       : TReplacementFile::Create(outputName);
     if (!file)
         throw WriteFailure(u"Cannot write", outputName);
     try {
         if (!DecodeEntry(archive, item, file.get()))
-            return false;
+            return;
     } catch (const EWriteError&) {
         throw WriteFailure(u"Cannot write", outputName);
     }
-    if (!file->Replace(HostModeOf(item)))
+    if (!file->Replace({HostModeOf(item), item->GetHostAttributes(), WriteTimeOf(item)}))
         throw WriteFailure(u"Cannot replace", outputName);
-    return true;
 }
 
 #ifndef _WIN32
@@ -194,17 +203,17 @@ void ExtractEntryToFile(TAbZipArchive& archive, TAbZipItem* item, const std::u16
             return;
         }
 #endif
-        if (!item->IsFolder && !DecodeToFile(archive, item, outputName))
+        if (!item->IsFolder) {
+            DecodeToFile(archive, item, outputName);
             return;
+        }
     } catch (const EAbUserAbort&) {
         archive.State = TAbArchiveState::stUnusable;
         throw;
     }
     // Time first: a read-only attribute would make setting it fail.
-    if (const auto exact = ExactModificationTime(item->ExtraField().Buffer()))
-        SetLastWriteFileTime(outputName, *exact);
-    else
-        SetFileDosStamp(outputName, static_cast<uint32_t>(item->GetDosDate()) << 16 | item->GetDosTime());
+    if (const std::optional<int64_t> time = WriteTimeOf(item))
+        SetLastWriteFileTime(outputName, *time);
     SetFileAttributeBits(outputName, item->GetHostAttributes());
     if (const uint32_t mode = HostModeOf(item))
         SetHostMode(outputName, WithUmask(mode));

@@ -81,7 +81,7 @@ TEST_F(ZipLoad, InstallerFileWithAppendedArchive) {
     ASSERT_EQ(4, archive->ItemCount());
     EXPECT_EQ((std::vector<int>{25, 50, 75, 100, 100}), progress);
     EXPECT_TRUE(archive->IsExecutable);
-    EXPECT_EQ(4096u, archive->StubSize);
+    EXPECT_EQ(4096, archive->StubSize);
     EXPECT_FALSE(archive->MultiVolume);
     EXPECT_EQ(0, archive->CurrentDisk);
     EXPECT_EQ(TAbArchiveState::stReady, archive->State);

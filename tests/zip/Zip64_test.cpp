@@ -181,7 +181,7 @@ TEST_F(Zip64Load, BehindAnExecutableStub) {
     stub.resize(4096, 0x90);
     auto archive = Load(TwoEntries(stub).BuildZip64());
     EXPECT_TRUE(archive->IsExecutable);
-    EXPECT_EQ(4096u, archive->StubSize);
+    EXPECT_EQ(4096, archive->StubSize);
     EXPECT_EQ("[setup]\nfiles=1\n", Decoded(*archive, 1));
 }
 
@@ -314,7 +314,7 @@ TEST(Zip64Peers, PythonZip64PayloadBehindAStubExtracts) {
     archive.Load();
     ASSERT_EQ(2, archive.ItemCount());
     EXPECT_TRUE(archive.IsExecutable);
-    EXPECT_EQ(4096u, archive.StubSize);
+    EXPECT_EQ(4096, archive.StubSize);
     ExtractEntryToFile(archive, archive.ZipItemAt(1), fixture.Output("FILE_1.PKG"));
     EXPECT_EQ(fixture.ReadOutput("FILE_1.PKG"), [] {
         std::string text;

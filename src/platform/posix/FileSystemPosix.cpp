@@ -85,6 +85,11 @@ bool FileExists(const std::u16string& path) {
     return Stat(path, info) && !S_ISDIR(info.st_mode);
 }
 
+int64_t FileSizeAt(const std::u16string& path) {
+    struct stat info {};
+    return Stat(path, info) && !S_ISDIR(info.st_mode) ? static_cast<int64_t>(info.st_size) : -1;
+}
+
 bool DirectoryExists(const std::u16string& path) {
     struct stat info {};
     return Stat(path, info) && S_ISDIR(info.st_mode);

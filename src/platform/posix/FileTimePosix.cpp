@@ -1,6 +1,7 @@
 // Last-write times as DOS date-times in local time (bits: year-1980:7,
 // month:4, day:5 | hour:5, minute:6, second/2:5), or exact as file times.
 #include "platform/FileSystem.h"
+#include "platform/posix/UnixTime.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,14 +12,12 @@ namespace orvik {
 
 namespace {
 
-uint32_t SetModificationTime(const std::u16string& path, timespec modified) {
-    const timespec times[2] = {{0, UTIME_OMIT}, modified};
-    return ::utimensat(AT_FDCWD, ToHostPath(path).c_str(), times, 0) == 0 ? 0 : LastOSError();
-}
+constexpr int64_t kTicksPerSecond = 10'000'000;
+constexpr int64_t kUnixEpoch = 11'644'473'600;  // 1970-01-01 in seconds since 1601
 
 }  // namespace
 
-uint32_t SetLastWriteDosTime(const std::u16string& path, uint32_t dosDateTime) {
+std::optional<int64_t> DosTimeToFileTime(uint32_t dosDateTime) {
     std::tm local{};
     local.tm_year = static_cast<int>(dosDateTime >> 25) + 80;
     local.tm_mon = static_cast<int>((dosDateTime >> 21) & 0x0F) - 1;
@@ -29,19 +28,27 @@ uint32_t SetLastWriteDosTime(const std::u16string& path, uint32_t dosDateTime) {
     local.tm_isdst = -1;
     const bool valid = local.tm_mon >= 0 && local.tm_mon < 12 && local.tm_mday >= 1 && local.tm_hour < 24 &&
                        local.tm_min < 60 && local.tm_sec < 60;
-    if (!valid)
-        return 87;
-    return SetModificationTime(path, {std::mktime(&local), 0});
+    const time_t seconds = std::mktime(&local);
+    if (!valid || seconds == -1)
+        return std::nullopt;
+    return (static_cast<int64_t>(seconds) + kUnixEpoch) * kTicksPerSecond;
 }
 
-uint32_t SetLastWriteFileTime(const std::u16string& path, int64_t fileTime) {
-    constexpr int64_t kTicksPerSecond = 10'000'000;
-    constexpr int64_t kUnixEpoch = 11'644'473'600;  // 1970-01-01 in seconds since 1601
+namespace detail {
+
+timespec UnixTimeOf(int64_t fileTime) {
     // Rounded down, so that a time before 1970 keeps a positive fraction.
     const int64_t ticks = fileTime - kUnixEpoch * kTicksPerSecond;
     const int64_t seconds = ticks / kTicksPerSecond - (ticks % kTicksPerSecond < 0 ? 1 : 0);
     const int64_t rest = ticks - seconds * kTicksPerSecond;
-    return SetModificationTime(path, {static_cast<time_t>(seconds), static_cast<long>(rest * 100)});
+    return {static_cast<time_t>(seconds), static_cast<long>(rest * 100)};
+}
+
+}  // namespace detail
+
+uint32_t SetLastWriteFileTime(const std::u16string& path, int64_t fileTime) {
+    const timespec times[2] = {{0, UTIME_OMIT}, detail::UnixTimeOf(fileTime)};
+    return ::utimensat(AT_FDCWD, ToHostPath(path).c_str(), times, 0) == 0 ? 0 : LastOSError();
 }
 
 uint32_t GetLastWriteDosTime(const std::u16string& path) {

@@ -9,13 +9,13 @@
 
 namespace orvik {
 
-uint32_t SetLastWriteDosTime(const std::u16string& path, uint32_t dosDateTime) {
+std::optional<int64_t> DosTimeToFileTime(uint32_t dosDateTime) {
     FILETIME local;
     FILETIME utc;
     if (!DosDateTimeToFileTime(HIWORD(dosDateTime), LOWORD(dosDateTime), &local) ||
         !LocalFileTimeToFileTime(&local, &utc))
-        return GetLastError() != 0 ? GetLastError() : ERROR_INVALID_PARAMETER;
-    return SetLastWriteFileTime(path, static_cast<int64_t>(utc.dwHighDateTime) << 32 | utc.dwLowDateTime);
+        return std::nullopt;
+    return static_cast<int64_t>(utc.dwHighDateTime) << 32 | utc.dwLowDateTime;
 }
 
 uint32_t SetLastWriteFileTime(const std::u16string& path, int64_t fileTime) {
