@@ -119,10 +119,10 @@ private:
     bool scriptRead_ = false;
     TStringList sourceFiles_;
     std::map<std::u16string, TFileCheck> unpacked_;  // by upper-case path
-    std::optional<int64_t> payloadStart_;              // in the program file
+    std::optional<int64_t> payloadStart_;            // in the program file
     TStringList installedTargets_;
     std::set<std::u16string> refusedFolders_;
-    std::set<std::u16string> readyFolders_;  // by upper-case path: made or found this run
+    std::set<std::u16string> readyFolders_;     // by upper-case path: made or found this run
     std::map<std::u16string, int> sourceUses_;  // by upper-case path: lines still to install it
     std::vector<TInstalledFile> createdFiles_;
     std::vector<std::u16string> createdFolders_;  // outermost first

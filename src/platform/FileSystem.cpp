@@ -17,8 +17,8 @@ bool ForceDirectories(const std::u16string& path, std::vector<std::u16string>* m
     if (!CreateDir(folder)) {
         const uint32_t error = LastOSError();
         const size_t parentEnd = folder.find_last_of(u'\\');
-        const bool parentMissing = (error == kFileNotFound || error == kPathNotFound) &&
-                                   parentEnd != std::u16string::npos && parentEnd > 0;
+        const bool parentMissing =
+            (error == kFileNotFound || error == kPathNotFound) && parentEnd != std::u16string::npos && parentEnd > 0;
         if (!parentMissing || !ForceDirectories(folder.substr(0, parentEnd + 1), made) || !CreateDir(folder))
             return DirectoryExists(folder);
     }

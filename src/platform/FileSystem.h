@@ -30,15 +30,15 @@ enum class TDriveType { Unknown = 0, NoRootDir = 1, Removable = 2, Fixed = 3, Re
 uint32_t LastOSError();
 std::u16string SysErrorMessage(uint32_t errorCode);
 
-bool FileExists(const std::u16string& path);         // a file, not a folder
-bool DirectoryExists(const std::u16string& path);    // a folder
+bool FileExists(const std::u16string& path);       // a file, not a folder
+bool DirectoryExists(const std::u16string& path);  // a folder
 // The file's size from its folder entry (the file is not opened); -1 when
 // there is no such file.
 int64_t FileSizeAt(const std::u16string& path);
 uint32_t GetAttributes(const std::u16string& path);  // kInvalidAttributes on failure
 // The calls below return true on success; LastOSError() tells why not.
 bool SetAttributes(const std::u16string& path, uint32_t attributes);
-bool CreateDir(const std::u16string& path);         // one folder
+bool CreateDir(const std::u16string& path);  // one folder
 // The folder and every missing folder above it; the ones it made are added
 // to `made`, outermost first.
 bool ForceDirectories(const std::u16string& path, std::vector<std::u16string>* made = nullptr);

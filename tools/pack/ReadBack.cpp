@@ -38,8 +38,7 @@ void VerifySetup(const std::u16string& path, int64_t stubSize, const std::vector
     } catch (const Exception& e) {
         Require(false, e.Message());
     }
-    Require(archive.IsExecutable && archive.StubSize == stubSize,
-            u"the archive does not start right behind the stub");
+    Require(archive.IsExecutable && archive.StubSize == stubSize, u"the archive does not start right behind the stub");
     Require(archive.ItemCount() == int(written.size()), u"the archive lists " + IntToStr(archive.ItemCount()) +
                                                             u" entries, " + IntToStr(int64_t(written.size())) +
                                                             u" were written");
