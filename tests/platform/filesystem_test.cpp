@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
+#include <vector>
 
 using namespace orvik;
 using orvik::test::TScratchFolder;
@@ -69,6 +71,19 @@ TEST(FileTimes, DosTimeRoundTripsAsLocalTime) {
     }
 }
 
+TEST(FileTimes, DosTimeAsFileTime) {
+    TScratchFolder folder;
+    folder.Write(u"f", "x");
+    const uint32_t stamp = DosDateTime(2001, 7, 14, 13, 45, 58);
+    const std::optional<int64_t> fileTime = DosTimeToFileTime(stamp);
+    ASSERT_TRUE(fileTime);
+    EXPECT_EQ(*fileTime % 10'000'000, 0) << "whole seconds";
+    EXPECT_EQ(SetLastWriteFileTime(folder / u"f", *fileTime), 0u);
+    EXPECT_EQ(GetLastWriteDosTime(folder / u"f"), stamp);
+    EXPECT_FALSE(DosTimeToFileTime(DosDateTime(2020, 13, 1, 0, 0, 0))) << "month 13";
+    EXPECT_FALSE(DosTimeToFileTime(DosDateTime(2020, 1, 0, 0, 0, 0))) << "day 0";
+}
+
 TEST(FileTimes, FailuresAreReported) {
     TScratchFolder folder;
     folder.Write(u"f", "x");
@@ -90,6 +105,21 @@ TEST(Folders, ForceDirectoriesBuildsTheWholeChain) {
     EXPECT_FALSE(ForceDirectories(u""));
 }
 
+// The install run records the folders it made, for its uninstaller: only
+// those, outermost first, and none that were there before.
+TEST(Folders, ForceDirectoriesNamesTheFoldersItMade) {
+    TScratchFolder folder;
+    ASSERT_TRUE(ForceDirectories(folder / u"a"));
+    std::vector<std::u16string> made;
+    EXPECT_TRUE(ForceDirectories(folder / u"a\\b\\c\\", &made));
+    EXPECT_EQ(made, (std::vector<std::u16string>{folder / u"a\\b", folder / u"a\\b\\c"}));
+    EXPECT_TRUE(ForceDirectories(folder / u"a\\b\\c", &made));
+    EXPECT_EQ(made.size(), 2u) << "already there";
+    folder.Write(u"file", "");
+    EXPECT_FALSE(ForceDirectories(folder / u"file\\sub\\deeper", &made));
+    EXPECT_EQ(made.size(), 2u) << "a file in the way";
+}
+
 TEST(Folders, ExistenceTellsFilesFromFolders) {
     TScratchFolder folder;
     folder.Write(u"file", "");
@@ -101,6 +131,10 @@ TEST(Folders, ExistenceTellsFilesFromFolders) {
     EXPECT_EQ(GetAttributes(folder / u"none"), kInvalidAttributes);
     EXPECT_NE(GetAttributes(folder.Path()) & faDirectory, 0u);
     EXPECT_EQ(GetAttributes(folder / u"file") & faDirectory, 0u);
+    folder.Write(u"sized", "12345");
+    EXPECT_EQ(FileSizeAt(folder / u"sized"), 5);
+    EXPECT_EQ(FileSizeAt(folder / u"none"), -1);
+    EXPECT_EQ(FileSizeAt(folder.Path()), -1) << "a folder";
 }
 
 TEST(Folders, CurrentFolderAndExpandFileName) {
