@@ -37,4 +37,23 @@ wait_exit
 expect_same "$KalvexIDE_ROOT/LibraryUser/Graphics/Example.chm" "$work/package/Example.chm"
 expect_same "$KalvexIDE_ROOT/LibraryUser/Graphics/Example.mcd" "$work/package/Example.mcd"
 expect_file "$KalvexIDE_ROOT/Plugin/Uninstall/.ini"
+
+# The uninstaller is the program without its payload, and so without the
+# signature behind it: its headers must not point at one (past its end).
+say "uninstaller"
+uninstaller="$KalvexIDE_ROOT/Plugin/Uninstall/setup.exe"
+expect_file "$uninstaller"
+certificate_entry() {
+  python3 -c 'import struct, sys
+data = open(sys.argv[1], "rb").read()
+pe = struct.unpack_from("<I", data, 0x3C)[0]
+optional = pe + 24
+directories = optional + (112 if struct.unpack_from("<H", data, optional)[0] == 0x20B else 96)
+print("%d %d" % struct.unpack_from("<II", data, directories + 4 * 8))' "$1"
+}
+[ "$(certificate_entry "$work/Setup.exe")" != "0 0" ] || fail "the signed package has no certificate entry"
+expect_eq "$(certificate_entry "$uninstaller")" "0 0" "the uninstaller's certificate entry"
+identity=$(sed -n 's/\r$//; s/^Identity=//p' "$KalvexIDE_ROOT"/Plugin/Uninstall/*.files)
+wine "$uninstaller" "/UNINSTALL=$identity" /S || fail "the uninstaller ended with $?"
+expect_no_file "$KalvexIDE_ROOT/LibraryUser/Graphics/Example.chm"
 say "passed"
