@@ -5,16 +5,21 @@
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
+#include "platform/Worker.h"
 #include "ui/Application.h"
 #include "zip/AbZipArchive.h"
 #include "zip/EntryData.h"
 
-#include <algorithm>
-#include <memory>
+#include <atomic>
+#include <vector>
 
 namespace orvik::installer {
 
 namespace {
+
+// How often the progress is asked for while the main thread waits for the
+// worker: often enough for a window to stay responsive.
+constexpr uint32_t kWaitSlice = 50;
 
 void MakeCurrentFolder(const std::u16string& folder) {
     if (!SetCurrentDir(folder)) {
@@ -33,35 +38,153 @@ int64_t UnpackedSizeOf(const TAbZipArchive& archive) {
 // Whether a failed entry ran out of room: the OS's error text differs from
 // system to system, but a drive that now has less room than the entry needs
 // (its part is gone again) is the same everywhere.
-void CheckRoomAfterFailure(const TAbArchiveItem& item, const std::u16string& folder, TUnpackReport& report) {
-    const int64_t free = FreeBytesAvailable(folder);
-    if (report.NoRoom || free < 0 || free >= item.GetUnpackedSize())
-        return;
-    report.NoRoom = true;
-    report.FreeBytes = free;
+bool RanOutOfRoom(const TAbArchiveItem& item, const std::u16string& folder, int64_t& free) {
+    free = FreeBytesAvailable(folder);
+    return free >= 0 && free < item.GetUnpackedSize();
 }
 
-// Asks the watch at every word of progress; once it has said stop, the
-// answer stays stop.
-void WatchProgress(TAbZipArchive& archive, const TUnpackWatch& watch, TUnpackReport& report) {
-    auto progress = std::make_shared<TUnpackProgress>();
-    progress->Count = archive.ItemCount();
-    progress->Size = UnpackedSizeOf(archive);
-    const auto ask = [&watch, &report, progress](int percent) {
-        progress->Percent = percent;
-        if (!report.Cancelled)
-            report.Cancelled = !watch(*progress);
-        return report.Cancelled;
+// What became of each entry, by its index: each thread writes only its own
+// entries' slots, and the report is made from them once both are done.
+struct TOutcomes {
+    explicit TOutcomes(int count) : Unpacked(size_t(count)), Errors(size_t(count)) {}
+    std::vector<std::u16string> Unpacked;  // the file's name once unpacked
+    std::vector<std::u16string> Errors;    // "name: reason" of an entry left out
+};
+
+// One thread's unpacking: its own archive object (an archive reads through
+// one stream) and what it found besides the entries' outcomes.
+struct TShare {
+    int Current = 0;  // the entry being unpacked
+    bool NoRoom = false;
+    int64_t FreeBytes = -1;
+    std::u16string ArchiveError;
+};
+
+// Entries go into `folder` under their own names; the archive goes on after
+// an entry fails.
+void PrepareArchive(TAbZipArchive& archive, const std::u16string& folder, TOutcomes& outcomes, TShare& share) {
+    archive.SetRootFolder(folder);
+    archive.UnpackOptions |= uoPrivateFolder;
+    archive.ExtractHelper = [&outcomes, &share, &folder](TAbZipArchive& sender, TAbZipItem* item,
+                                                         const std::u16string& outputName) {
+        try {
+            ExtractEntryToFile(sender, item, outputName);
+            outcomes.Unpacked[size_t(share.Current)] = outputName;
+        } catch (const std::exception& error) {
+            outcomes.Errors[size_t(share.Current)] = item->GetStoredName() + u": " + ErrorMessageOf(error);
+            if (!share.NoRoom)
+                share.NoRoom = RanOutOfRoom(*item, folder, share.FreeBytes);
+            throw;
+        }
     };
-    archive.OnItemProgress = [ask](TAbArchive&, TAbArchiveItem*, uint8_t percent, bool& abort) {
+}
+
+// The watch, asked at every word of progress with the entries both threads
+// have done; once it has said stop, the answer stays stop.
+class TProgressAsker {
+public:
+    TProgressAsker(const TUnpackWatch& watch, const TAbZipArchive& archive, bool& cancelled)
+        : watch_(watch), cancelled_(cancelled) {
+        progress_.Count = archive.ItemCount();
+        progress_.Size = UnpackedSizeOf(archive);
+    }
+    // True when the unpack is to stop.
+    bool operator()(int percent) {
+        progress_.Done = Done.load();
+        progress_.Percent = percent;
+        if (!cancelled_ && watch_)
+            cancelled_ = !watch_(progress_);
+        return cancelled_;
+    }
+    std::atomic<int> Done{0};
+
+private:
+    const TUnpackWatch& watch_;
+    bool& cancelled_;
+    TUnpackProgress progress_;
+};
+
+// Entries `first`, `first + step`, ... (files only, as the archive's own
+// unpack takes them) until `stop`; counts each in `done`. The main thread
+// passes the asker, which sets `stop` when the watch says so.
+void UnpackEntries(TAbZipArchive& archive, int first, int step, TShare& share, std::atomic<bool>& stop,
+                   TProgressAsker* ask, std::atomic<int>& done) {
+    for (int i = first; i < archive.ItemCount(); i += step) {
+        if (ask && (*ask)(0))
+            stop.store(true);
+        if (stop.load())
+            return;
+        TAbArchiveItem* item = archive.Items.ItemAt(i);
+        if (!item->IsFolder && archive.MatchesMaskList(item, u"*.*")) {
+            share.Current = i;
+            archive.UnpackAt(i, u"");
+        }
+        ++done;
+    }
+}
+
+// The worker's half: every second entry from the third.
+void UnpackWorkerShare(const std::u16string& programFile, const std::u16string& folder, TOutcomes& outcomes,
+                       TShare& share, std::atomic<bool>& stop, std::atomic<int>& done) {
+    try {
+        TAbZipArchive archive(programFile, fmOpenRead | fmShareDenyNone);
+        archive.Load();
+        PrepareArchive(archive, folder, outcomes, share);
+        archive.OnItemProgress = [&stop](TAbArchive&, TAbArchiveItem*, uint8_t, bool& abort) { abort = stop.load(); };
+        UnpackEntries(archive, 2, 2, share, stop, nullptr, done);
+    } catch (const std::exception& error) {
+        share.ArchiveError = ErrorMessageOf(error);
+    }
+}
+
+void Report(const TAbZipArchive& archive, const TOutcomes& outcomes, const TShare (&shares)[2], TUnpackReport& report) {
+    for (int i = 0; i < archive.ItemCount(); ++i) {
+        const TAbArchiveItem* item = archive.Items.ItemAt(i);
+        if (!outcomes.Unpacked[size_t(i)].empty())
+            report.Unpacked[OsUpperCase(outcomes.Unpacked[size_t(i)])] = {item->GetUnpackedSize(), item->GetCrc()};
+        if (!outcomes.Errors[size_t(i)].empty())
+            report.EntryErrors.push_back(outcomes.Errors[size_t(i)]);
+    }
+    for (const TShare& share : shares) {
+        if (share.NoRoom && !report.NoRoom) {
+            report.NoRoom = true;
+            report.FreeBytes = share.FreeBytes;
+        }
+        if (report.ArchiveError.empty())
+            report.ArchiveError = share.ArchiveError;
+    }
+}
+
+// setup.ini, the first entry, is unpacked alone, so that a window can name
+// the package from it; then the two threads take every second entry each
+// (under Wine, making a file costs mostly outside its server: both cores
+// pay).
+void UnpackBothHalves(TAbZipArchive& archive, const std::u16string& programFile, const std::u16string& folder,
+                      const TUnpackWatch& watch, TUnpackReport& report) {
+    TOutcomes outcomes(archive.ItemCount());
+    TShare shares[2];
+    TProgressAsker ask(watch, archive, report.Cancelled);
+    std::atomic<bool> stop{false};
+    PrepareArchive(archive, folder, outcomes, shares[0]);
+    archive.OnItemProgress = [&ask](TAbArchive&, TAbArchiveItem*, uint8_t percent, bool& abort) {
         abort = ask(percent);
     };
-    // Also called once more after the last entry.
-    archive.OnOverallProgress = [ask, progress](TAbArchive&, uint8_t, bool& abort) {
-        progress->Done = std::min(progress->Done + 1, progress->Count);
-        abort = ask(0);
-    };
+    UnpackEntries(archive, 0, archive.ItemCount(), shares[0], stop, &ask, ask.Done);  // the first alone
+    if (archive.ItemCount() > 1 && !stop.load()) {
+        TWorker worker([&] { UnpackWorkerShare(programFile, folder, outcomes, shares[1], stop, ask.Done); });
+        try {
+            UnpackEntries(archive, 1, 2, shares[0], stop, &ask, ask.Done);
+        } catch (...) {
+            stop.store(true);
+            throw;
+        }
+        do {
+            if (ask(0))
+                stop.store(true);
+        } while (!worker.WaitFor(kWaitSlice));
+    }
     ask(0);
+    Report(archive, outcomes, shares, report);
 }
 
 }  // namespace
@@ -83,23 +206,7 @@ TUnpackReport ExtractPayload(const std::u16string& programFile, const std::u16st
         report.NoRoom = report.FreeBytes >= 0 && report.NeededBytes > report.FreeBytes;
         if (report.NoRoom)
             return report;
-        archive.SetRootFolder(folder);
-        archive.UnpackOptions |= uoPrivateFolder;
-        // The archive goes on after an entry fails; its reason is kept here.
-        archive.ExtractHelper = [&report, &folder](TAbZipArchive& sender, TAbZipItem* item,
-                                                   const std::u16string& outputName) {
-            try {
-                ExtractEntryToFile(sender, item, outputName);
-                report.Unpacked[OsUpperCase(outputName)] = {item->GetUnpackedSize(), item->GetCrc()};
-            } catch (const std::exception& error) {
-                report.EntryErrors.push_back(item->GetStoredName() + u": " + ErrorMessageOf(error));
-                CheckRoomAfterFailure(*item, folder, report);
-                throw;
-            }
-        };
-        if (watch)
-            WatchProgress(archive, watch, report);
-        archive.UnpackMatching(u"*.*");
+        UnpackBothHalves(archive, programFile, folder, watch, report);
     } catch (const std::exception& error) {
         report.ArchiveError = ErrorMessageOf(error);
     }

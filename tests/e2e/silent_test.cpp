@@ -7,6 +7,8 @@
 #include "installer/SetupRun.h"
 #include "platform/SingleRun.h"
 
+#include <algorithm>
+
 using namespace orvik;
 using namespace orvik::e2e;
 
@@ -147,6 +149,43 @@ TEST_F(SilentSetup, DamagedPayloadEndsOn1619WithTheArchivesReasonAndInstallsNoth
     EXPECT_FALSE(std::filesystem::exists(IdePath("Kalvex", "LibraryUser/Graphics")));
     EXPECT_FALSE(std::filesystem::exists(scratch.Host("dist/.ini")));
     EXPECT_TRUE(User().Dialogs.empty());
+}
+
+// The unpack runs on two threads (every second entry each after the
+// script): damage on both sides is reported whole, in the entries' order,
+// and the undamaged entries of both are unpacked.
+TEST_F(SilentSetup, DamageOnBothUnpackThreadsIsReportedInEntryOrder) {
+    std::string script = "[CONFIG]\r\nTitle=Eight\r\nInstallType=1\r\n[FILES]\r\n";
+    std::vector<TPackageFile> package{{"setup.ini", "", false}};
+    for (int i = 1; i <= 8; ++i) {
+        const std::string name = "FILE_" + std::to_string(i) + ".PKG";
+        script += name + "=$LIBRARY_USER$\\Eight\\" + std::to_string(i) + ".txt\r\n";
+        package.push_back({name, "content of entry " + std::to_string(i) + " mark" + std::to_string(i)});
+    }
+    package[0].Content = script;
+    test::Bytes bytes = SetupExeBytes(package);
+    for (const std::string mark : {"mark5", "mark2"}) {
+        const auto at = std::search(bytes.begin(), bytes.end(), mark.begin(), mark.end());
+        ASSERT_NE(at, bytes.end());
+        *at ^= 0x20;
+    }
+    Prepare({"Kalvex"}, {});
+    WriteSetupExe(bytes);
+    EXPECT_EQ(RunSilent(), 1619) << log;
+    const size_t second = log.find("Not unpacked: FILE_2.PKG: Failed CRC Check");
+    const size_t fifth = log.find("Not unpacked: FILE_5.PKG: Failed CRC Check");
+    EXPECT_NE(second, std::string::npos) << log;
+    EXPECT_NE(fifth, std::string::npos) << log;
+    EXPECT_LT(second, fifth) << log;
+    ExpectLogged("The package is damaged: 2 of its files could not be unpacked.");
+    EXPECT_FALSE(std::filesystem::exists(IdePath("Kalvex", "LibraryUser/Eight")));
+
+    Prepare({"Kalvex"}, package);
+    EXPECT_EQ(RunSilent(), 0) << log;
+    for (int i = 1; i <= 8; ++i) {
+        EXPECT_EQ(test::ReadWholeFile(IdePath("Kalvex", "LibraryUser/Eight/" + std::to_string(i) + ".txt")),
+                  "content of entry " + std::to_string(i) + " mark" + std::to_string(i));
+    }
 }
 
 // A record saved nowhere fails a silent run too, with the window's code.

@@ -1,7 +1,8 @@
 // The C++ run-time keeps the exceptions in flight in per-thread storage,
 // which MinGW emulates through its threads library: about 25 KB of a stub
-// that every package carries. The installer runs on one thread, so one set
-// of these globals serves it; the layout is the run-time's own.
+// that every package carries. The stub keeps them in a Windows TLS slot
+// instead; the layout is the run-time's own.
+#include <windows.h>
 #include <cxxabi.h>
 
 namespace {
@@ -9,10 +10,24 @@ struct TExceptionGlobals {
     void* CaughtExceptions;
     unsigned int UncaughtExceptions;
 };
-TExceptionGlobals globals{};
+TExceptionGlobals heapless{};  // should the heap have no room
+// Made before main(), while one thread runs.
+const DWORD slot = TlsAlloc();
 }  // namespace
 
 namespace __cxxabiv1 {
-extern "C" __cxa_eh_globals* __cxa_get_globals() noexcept { return reinterpret_cast<__cxa_eh_globals*>(&globals); }
+// Each thread's set lives as long as the process: the stub starts one
+// worker.
+extern "C" __cxa_eh_globals* __cxa_get_globals() noexcept {
+    auto* globals = static_cast<TExceptionGlobals*>(TlsGetValue(slot));
+    if (globals == nullptr) {
+        globals =
+            static_cast<TExceptionGlobals*>(HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof(TExceptionGlobals)));
+        if (globals == nullptr)
+            globals = &heapless;
+        TlsSetValue(slot, globals);
+    }
+    return reinterpret_cast<__cxa_eh_globals*>(globals);
+}
 extern "C" __cxa_eh_globals* __cxa_get_globals_fast() noexcept { return __cxa_get_globals(); }
 }  // namespace __cxxabiv1
