@@ -2,6 +2,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
+#include "platform/LittleEndian.h"
 #include "zip/AbZipArchive.h"
 
 #include <algorithm>
@@ -12,10 +13,7 @@ namespace orvik::installer {
 
 namespace {
 
-uint32_t Le32(const char* bytes) {
-    const auto* p = reinterpret_cast<const uint8_t*>(bytes);
-    return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24;
-}
+uint32_t Le32(const char* bytes) { return static_cast<uint32_t>(ReadLittleEndian(bytes, 4)); }
 
 // A signed package's certificate table lies behind its payload, past the
 // end of the copy: the copy's headers must not point at it (a signature
@@ -33,7 +31,7 @@ void DropCertificateEntry(char* head, size_t size) {
     if (optional + kCountAt64 + 4 > size ||
         std::string_view(head + optional - kOptionalHeaderAfterPe, 4) != std::string_view("PE\0\0", 4))
         return;
-    const bool plus = (uint8_t(head[optional]) | uint8_t(head[optional + 1]) << 8) == kPe32PlusMagic;
+    const bool plus = ReadLittleEndian(head + optional, 2) == kPe32PlusMagic;
     const size_t countAt = optional + (plus ? kCountAt64 : kCountAt32);
     const size_t entry = countAt + 4 + 8 * kCertificateIndex;
     if (Le32(head + countAt) > kCertificateIndex && entry + 8 <= size)

@@ -1,6 +1,7 @@
 #include "zip/Zip64Records.h"
 
 #include "archive/AbExcept.h"
+#include "platform/LittleEndian.h"
 #include "zip/ZipFormat.h"
 
 #include <optional>
@@ -23,9 +24,7 @@ public:
     uint64_t Take(size_t width) {
         if (!Has(width))
             RaiseInvalid();
-        uint64_t value = 0;
-        for (size_t i = width; i-- > 0;)
-            value = value << 8 | bytes_[at_ + i];
+        const uint64_t value = ReadLittleEndian(bytes_ + at_, static_cast<int>(width));
         at_ += width;
         return value;
     }

@@ -1,6 +1,8 @@
 // Little-endian fields of Windows file formats, in byte strings.
 #pragma once
 
+#include "platform/LittleEndian.h"
+
 #include <cstdint>
 #include <string>
 
@@ -8,10 +10,7 @@ namespace orvik::pack {
 
 // `width` bytes (up to 4) at `at`; the caller has checked the bounds.
 inline uint32_t GetLe(const std::string& bytes, size_t at, int width) {
-    uint32_t value = 0;
-    for (int i = width - 1; i >= 0; --i)
-        value = value << 8 | uint8_t(bytes[at + i]);
-    return value;
+    return static_cast<uint32_t>(ReadLittleEndian(bytes.data() + at, width));
 }
 
 inline void SetLe(std::string& bytes, size_t at, uint32_t value, int width) {

@@ -3,6 +3,7 @@
 #include "pack/ShownPath.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
+#include "platform/LittleEndian.h"
 #include "platform/Text.h"
 
 #include <cstdint>
@@ -18,7 +19,7 @@ constexpr int32_t kPeHeadSize = 26;
 constexpr uint16_t kPe32Magic = 0x10B;
 constexpr uint16_t kPe32PlusMagic = 0x20B;
 
-uint32_t Le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
+uint32_t Le32(const uint8_t* p) { return static_cast<uint32_t>(ReadLittleEndian(p, 4)); }
 
 std::optional<std::u16string> ImageProblem(TStream& image) {
     uint8_t dos[kDosHeaderSize];
