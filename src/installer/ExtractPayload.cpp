@@ -104,26 +104,44 @@ private:
     TUnpackProgress progress_;
 };
 
-// Entries `first`, `first + step`, ... (files only, as the archive's own
-// unpack takes them) until `stop`; counts each in `done`. The main thread
-// passes the asker, which sets `stop` when the watch says so.
-void UnpackEntries(TAbZipArchive& archive, int first, int step, TShare& share, std::atomic<bool>& stop,
-                   TProgressAsker* ask, std::atomic<int>& done) {
-    for (int i = first; i < archive.ItemCount(); i += step) {
+// Which of the two threads unpacks the entry: chosen by its file name, so
+// that entries of one name (unpacked flat, the later one wins) go to one
+// thread, in their order.
+int ThreadOf(const TAbArchiveItem& item) {
+    const std::u16string stored = item.GetStoredName();
+    const size_t slash = stored.find_last_of(u"/\\");
+    uint32_t hash = 2166136261u;  // FNV-1a
+    for (const char16_t c : OsUpperCase(slash == std::u16string::npos ? stored : stored.substr(slash + 1)))
+        hash = (hash ^ c) * 16777619u;
+    return static_cast<int>(hash >> 16 & 1);
+}
+
+void UnpackEntry(TAbZipArchive& archive, int index, TShare& share) {
+    TAbArchiveItem* item = archive.Items.ItemAt(index);
+    if (item->IsFolder || !archive.MatchesMaskList(item, u"*.*"))  // as the archive's own unpack
+        return;
+    share.Current = index;
+    archive.UnpackAt(index, u"");
+}
+
+// The thread's entries after the first, until `stop`; counts each in
+// `done`. The main thread passes the asker, which sets `stop` when the
+// watch says so.
+void UnpackShare(TAbZipArchive& archive, int thread, TShare& share, std::atomic<bool>& stop, TProgressAsker* ask,
+                 std::atomic<int>& done) {
+    for (int i = 1; i < archive.ItemCount(); ++i) {
+        if (ThreadOf(*archive.Items.ItemAt(i)) != thread)
+            continue;
         if (ask && (*ask)(0))
             stop.store(true);
         if (stop.load())
             return;
-        TAbArchiveItem* item = archive.Items.ItemAt(i);
-        if (!item->IsFolder && archive.MatchesMaskList(item, u"*.*")) {
-            share.Current = i;
-            archive.UnpackAt(i, u"");
-        }
+        UnpackEntry(archive, i, share);
         ++done;
     }
 }
 
-// The worker's half: every second entry from the third.
+// The worker's half of the entries after the first.
 void UnpackWorkerShare(const std::u16string& programFile, const std::u16string& folder, TOutcomes& outcomes,
                        TShare& share, std::atomic<bool>& stop, std::atomic<int>& done) {
     try {
@@ -131,7 +149,7 @@ void UnpackWorkerShare(const std::u16string& programFile, const std::u16string& 
         archive.Load();
         PrepareArchive(archive, folder, outcomes, share);
         archive.OnItemProgress = [&stop](TAbArchive&, TAbArchiveItem*, uint8_t, bool& abort) { abort = stop.load(); };
-        UnpackEntries(archive, 2, 2, share, stop, nullptr, done);
+        UnpackShare(archive, 1, share, stop, nullptr, done);
     } catch (const std::exception& error) {
         share.ArchiveError = ErrorMessageOf(error);
     }
@@ -156,9 +174,8 @@ void Report(const TAbZipArchive& archive, const TOutcomes& outcomes, const TShar
 }
 
 // setup.ini, the first entry, is unpacked alone, so that a window can name
-// the package from it; then the two threads take every second entry each
-// (under Wine, making a file costs mostly outside its server: both cores
-// pay).
+// the package from it; then two threads take half of the others each (under
+// Wine, making a file costs mostly outside its server: both cores pay).
 void UnpackBothHalves(TAbZipArchive& archive, const std::u16string& programFile, const std::u16string& folder,
                       const TUnpackWatch& watch, TUnpackReport& report) {
     TOutcomes outcomes(archive.ItemCount());
@@ -169,11 +186,14 @@ void UnpackBothHalves(TAbZipArchive& archive, const std::u16string& programFile,
     archive.OnItemProgress = [&ask](TAbArchive&, TAbArchiveItem*, uint8_t percent, bool& abort) {
         abort = ask(percent);
     };
-    UnpackEntries(archive, 0, archive.ItemCount(), shares[0], stop, &ask, ask.Done);  // the first alone
-    if (archive.ItemCount() > 1 && !stop.load()) {
+    if (archive.ItemCount() > 0 && !ask(0)) {
+        UnpackEntry(archive, 0, shares[0]);
+        ++ask.Done;
+    }
+    if (archive.ItemCount() > 1 && !ask(0)) {
         TWorker worker([&] { UnpackWorkerShare(programFile, folder, outcomes, shares[1], stop, ask.Done); });
         try {
-            UnpackEntries(archive, 1, 2, shares[0], stop, &ask, ask.Done);
+            UnpackShare(archive, 0, shares[0], stop, &ask, ask.Done);
         } catch (...) {
             stop.store(true);
             throw;

@@ -151,9 +151,10 @@ TEST_F(SilentSetup, DamagedPayloadEndsOn1619WithTheArchivesReasonAndInstallsNoth
     EXPECT_TRUE(User().Dialogs.empty());
 }
 
-// The unpack runs on two threads (every second entry each after the
-// script): damage on both sides is reported whole, in the entries' order,
-// and the undamaged entries of both are unpacked.
+// The unpack runs on two threads after the script, which share the entries
+// out by name (FILE_4.PKG falls to the second, FILE_5.PKG to the first):
+// damage on both sides is reported whole, in the entries' order, and the
+// undamaged entries of both are unpacked.
 TEST_F(SilentSetup, DamageOnBothUnpackThreadsIsReportedInEntryOrder) {
     std::string script = "[CONFIG]\r\nTitle=Eight\r\nInstallType=1\r\n[FILES]\r\n";
     std::vector<TPackageFile> package{{"setup.ini", "", false}};
@@ -164,7 +165,7 @@ TEST_F(SilentSetup, DamageOnBothUnpackThreadsIsReportedInEntryOrder) {
     }
     package[0].Content = script;
     test::Bytes bytes = SetupExeBytes(package);
-    for (const std::string mark : {"mark5", "mark2"}) {
+    for (const std::string mark : {"mark5", "mark4"}) {
         const auto at = std::search(bytes.begin(), bytes.end(), mark.begin(), mark.end());
         ASSERT_NE(at, bytes.end());
         *at ^= 0x20;
@@ -172,11 +173,11 @@ TEST_F(SilentSetup, DamageOnBothUnpackThreadsIsReportedInEntryOrder) {
     Prepare({"Kalvex"}, {});
     WriteSetupExe(bytes);
     EXPECT_EQ(RunSilent(), 1619) << log;
-    const size_t second = log.find("Not unpacked: FILE_2.PKG: Failed CRC Check");
+    const size_t fourth = log.find("Not unpacked: FILE_4.PKG: Failed CRC Check");
     const size_t fifth = log.find("Not unpacked: FILE_5.PKG: Failed CRC Check");
-    EXPECT_NE(second, std::string::npos) << log;
+    EXPECT_NE(fourth, std::string::npos) << log;
     EXPECT_NE(fifth, std::string::npos) << log;
-    EXPECT_LT(second, fifth) << log;
+    EXPECT_LT(fourth, fifth) << log;
     ExpectLogged("The package is damaged: 2 of its files could not be unpacked.");
     EXPECT_FALSE(std::filesystem::exists(IdePath("Kalvex", "LibraryUser/Eight")));
 
@@ -186,6 +187,25 @@ TEST_F(SilentSetup, DamageOnBothUnpackThreadsIsReportedInEntryOrder) {
         EXPECT_EQ(test::ReadWholeFile(IdePath("Kalvex", "LibraryUser/Eight/" + std::to_string(i) + ".txt")),
                   "content of entry " + std::to_string(i) + " mark" + std::to_string(i));
     }
+}
+
+// Entries of one name (in folders of their own, unpacked flat) end as the
+// archive's later one: the two unpack threads must not both take a name
+// (here the two of a name lie an odd number of entries apart).
+TEST_F(SilentSetup, OfEntriesWithOneNameTheLaterIsInstalled) {
+    std::vector<TPackageFile> package{{"setup.ini", "[CONFIG]\r\nTitle=Twice\r\nInstallType=1\r\n[FILES]\r\n", false}};
+    for (int round = 1; round <= 2; ++round) {
+        for (int i = 1; i <= 5; ++i) {
+            const std::string name = "FILE_" + std::to_string(i) + ".PKG";
+            if (round == 1)
+                package[0].Content += name + "=$LIBRARY_USER$\\Twice\\" + std::to_string(i) + ".txt\r\n";
+            package.push_back({"round" + std::to_string(round) + "/" + name, "round " + std::to_string(round)});
+        }
+    }
+    Prepare({"Kalvex"}, package);
+    EXPECT_EQ(RunSilent(), 0) << log;
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_EQ(test::ReadWholeFile(IdePath("Kalvex", "LibraryUser/Twice/" + std::to_string(i) + ".txt")), "round 2");
 }
 
 // A record saved nowhere fails a silent run too, with the window's code.
