@@ -10,15 +10,26 @@ struct TExceptionGlobals {
     void* CaughtExceptions;
     unsigned int UncaughtExceptions;
 };
-TExceptionGlobals heapless{};  // should the heap have no room
-// Made before main(), while one thread runs.
-const DWORD slot = TlsAlloc();
+TExceptionGlobals heapless{};   // should the heap have no room
+volatile LONG slotPlusOne = 0;  // 0 until the first exception asks
+
+// Made at the first call, whichever thread and whenever (even during static
+// initialisation): the slot one thread made first serves all.
+DWORD Slot() {
+    if (slotPlusOne == 0) {
+        const DWORD made = TlsAlloc();
+        if (InterlockedCompareExchange(&slotPlusOne, static_cast<LONG>(made + 1), 0) != 0)
+            TlsFree(made);
+    }
+    return static_cast<DWORD>(slotPlusOne - 1);
+}
 }  // namespace
 
 namespace __cxxabiv1 {
 // Each thread's set lives as long as the process: the stub starts one
 // worker.
 extern "C" __cxa_eh_globals* __cxa_get_globals() noexcept {
+    const DWORD slot = Slot();
     auto* globals = static_cast<TExceptionGlobals*>(TlsGetValue(slot));
     if (globals == nullptr) {
         globals =
