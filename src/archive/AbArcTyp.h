@@ -140,7 +140,6 @@ private:
 
     std::unique_ptr<TStream> ownedStream_;
     std::u16string rootFolder_;
-    std::u16string lastFolder_;  // where the last entry of this unpack went: it exists
 };
 
 }  // namespace orvik

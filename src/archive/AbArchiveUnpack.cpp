@@ -17,7 +17,6 @@ void TAbArchive::UnpackMatchingExcept(std::u16string_view masks, std::u16string_
     const int count = ItemCount();
     if (count <= 0)
         return;
-    lastFolder_.clear();
     for (int i = 0; i < count; ++i) {
         TAbArchiveItem* item = Items.ItemAt(i);
         const bool wanted = MatchesMaskList(item, masks) && !MatchesMaskList(item, exclusions);
@@ -28,7 +27,6 @@ void TAbArchive::UnpackMatchingExcept(std::u16string_view masks, std::u16string_
         if (abort)
             throw EAbUserAbort();
     }
-    lastFolder_.clear();
     bool ignored = false;
     NotifyOverallProgress(100, ignored);
 }
@@ -159,14 +157,12 @@ bool TAbArchive::ResolveOutputName(TAbArchiveItem* item, const std::u16string& g
     if (MadeLinks)
         RefuseLinksOnTheWay(AddFolderSeparator(RootFolder()), name);
 #endif
-    // Entries mostly follow each other in one folder: it is looked up once.
     const std::u16string folder = FolderPartOf(name);
-    if (!folder.empty() && folder != lastFolder_ && !FolderExists(folder)) {
+    if (!folder.empty() && !FolderExists(folder)) {
         if ((UnpackOptions & uoMakeFolders) == 0)
             throw EAbNoSuchDirectory();
         MakeFolderChain(folder);
     }
-    lastFolder_ = folder;
     bool allow = true;
     if (OnApproveOverwrite && FileExists(name))
         ApproveOverwrite(name, allow);

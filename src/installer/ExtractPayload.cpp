@@ -104,33 +104,48 @@ private:
     TUnpackProgress progress_;
 };
 
+// The entry's file name as the unpack writes it (flat), in upper case.
+std::u16string FlatName(const TAbArchiveItem& item) {
+    std::u16string stored = item.GetStoredName();
+    BackslashSeparators(stored);
+    return OsUpperCase(NamePartOf(stored));
+}
+
 // Which of the two threads unpacks the entry: chosen by its file name, so
 // that entries of one name (unpacked flat, the later one wins) go to one
 // thread, in their order.
 int ThreadOf(const TAbArchiveItem& item) {
-    const std::u16string stored = item.GetStoredName();
-    const size_t slash = stored.find_last_of(u"/\\");
     uint32_t hash = 2166136261u;  // FNV-1a
-    for (const char16_t c : OsUpperCase(slash == std::u16string::npos ? stored : stored.substr(slash + 1)))
+    for (const char16_t c : FlatName(item))
         hash = (hash ^ c) * 16777619u;
     return static_cast<int>(hash >> 16 & 1);
 }
 
+// setup.ini's entry (packages carry it first; other tools may not), or the
+// first.
+int ScriptEntryOf(const TAbZipArchive& archive) {
+    for (int i = 0; i < archive.ItemCount(); ++i) {
+        if (FlatName(*archive.Items.ItemAt(i)) == u"SETUP.INI")
+            return i;
+    }
+    return 0;
+}
+
 void UnpackEntry(TAbZipArchive& archive, int index, TShare& share) {
     TAbArchiveItem* item = archive.Items.ItemAt(index);
-    if (item->IsFolder || !archive.MatchesMaskList(item, u"*.*"))  // as the archive's own unpack
+    if (item->IsFolder || FlatName(*item).empty())  // as the archive's own unpack of "*.*"
         return;
     share.Current = index;
     archive.UnpackAt(index, u"");
 }
 
-// The thread's entries after the first, until `stop`; counts each in
+// The thread's entries but the script's, until `stop`; counts each in
 // `done`. The main thread passes the asker, which sets `stop` when the
 // watch says so.
-void UnpackShare(TAbZipArchive& archive, int thread, TShare& share, std::atomic<bool>& stop, TProgressAsker* ask,
-                 std::atomic<int>& done) {
-    for (int i = 1; i < archive.ItemCount(); ++i) {
-        if (ThreadOf(*archive.Items.ItemAt(i)) != thread)
+void UnpackShare(TAbZipArchive& archive, int thread, int script, TShare& share, std::atomic<bool>& stop,
+                 TProgressAsker* ask, std::atomic<int>& done) {
+    for (int i = 0; i < archive.ItemCount(); ++i) {
+        if (i == script || ThreadOf(*archive.Items.ItemAt(i)) != thread)
             continue;
         if (ask && (*ask)(0))
             stop.store(true);
@@ -141,15 +156,15 @@ void UnpackShare(TAbZipArchive& archive, int thread, TShare& share, std::atomic<
     }
 }
 
-// The worker's half of the entries after the first.
-void UnpackWorkerShare(const std::u16string& programFile, const std::u16string& folder, TOutcomes& outcomes,
+// The worker's half of the entries but the script's.
+void UnpackWorkerShare(const std::u16string& programFile, const std::u16string& folder, int script, TOutcomes& outcomes,
                        TShare& share, std::atomic<bool>& stop, std::atomic<int>& done) {
     try {
         TAbZipArchive archive(programFile, fmOpenRead | fmShareDenyNone);
         archive.Load();
         PrepareArchive(archive, folder, outcomes, share);
         archive.OnItemProgress = [&stop](TAbArchive&, TAbArchiveItem*, uint8_t, bool& abort) { abort = stop.load(); };
-        UnpackShare(archive, 1, share, stop, nullptr, done);
+        UnpackShare(archive, 1, script, share, stop, nullptr, done);
     } catch (const std::exception& error) {
         share.ArchiveError = ErrorMessageOf(error);
     }
@@ -173,9 +188,10 @@ void Report(const TAbZipArchive& archive, const TOutcomes& outcomes, const TShar
     }
 }
 
-// setup.ini, the first entry, is unpacked alone, so that a window can name
-// the package from it; then two threads take half of the others each (under
-// Wine, making a file costs mostly outside its server: both cores pay).
+// setup.ini is unpacked alone, so that a window can name the package from
+// the whole file as soon as one entry is done; then two threads take half
+// of the others each (under Wine, making a file costs mostly outside its
+// server: both cores pay).
 void UnpackBothHalves(TAbZipArchive& archive, const std::u16string& programFile, const std::u16string& folder,
                       const TUnpackWatch& watch, TUnpackReport& report) {
     TOutcomes outcomes(archive.ItemCount());
@@ -186,14 +202,15 @@ void UnpackBothHalves(TAbZipArchive& archive, const std::u16string& programFile,
     archive.OnItemProgress = [&ask](TAbArchive&, TAbArchiveItem*, uint8_t percent, bool& abort) {
         abort = ask(percent);
     };
+    const int script = ScriptEntryOf(archive);
     if (archive.ItemCount() > 0 && !ask(0)) {
-        UnpackEntry(archive, 0, shares[0]);
+        UnpackEntry(archive, script, shares[0]);
         ++ask.Done;
     }
     if (archive.ItemCount() > 1 && !ask(0)) {
-        TWorker worker([&] { UnpackWorkerShare(programFile, folder, outcomes, shares[1], stop, ask.Done); });
+        TWorker worker([&] { UnpackWorkerShare(programFile, folder, script, outcomes, shares[1], stop, ask.Done); });
         try {
-            UnpackShare(archive, 0, shares[0], stop, &ask, ask.Done);
+            UnpackShare(archive, 0, script, shares[0], stop, &ask, ask.Done);
         } catch (...) {
             stop.store(true);
             throw;

@@ -4,10 +4,13 @@
 // line; /? and a bad switch show the switches.
 #include "tests/support/installer_session.h"
 
+#include "installer/ExtractPayload.h"
 #include "installer/SetupRun.h"
 #include "platform/SingleRun.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 
 using namespace orvik;
 using namespace orvik::e2e;
@@ -206,6 +209,40 @@ TEST_F(SilentSetup, OfEntriesWithOneNameTheLaterIsInstalled) {
     EXPECT_EQ(RunSilent(), 0) << log;
     for (int i = 1; i <= 5; ++i)
         EXPECT_EQ(test::ReadWholeFile(IdePath("Kalvex", "LibraryUser/Twice/" + std::to_string(i) + ".txt")), "round 2");
+}
+
+// Other tools may write setup.ini anywhere in the archive: it is unpacked
+// first all the same, so that the unpack's watch, which names the package
+// from it once an entry is done, never reads it half-written.
+TEST_F(SilentSetup, ScriptAnywhereInTheArchiveIsUnpackedFirst) {
+    std::vector<TPackageFile> package;
+    std::string script = "[CONFIG]\r\nTitle=Script Last\r\nInstallType=1\r\n[FILES]\r\n";
+    for (int i = 1; i <= 6; ++i) {
+        const std::string name = "FILE_" + std::to_string(i) + ".PKG";
+        script += name + "=$LIBRARY_USER$\\Last\\" + std::to_string(i) + ".txt\r\n";
+        package.push_back({name, std::string(size_t(10'000 * i), char('a' + i))});
+    }
+    script += std::string(200'000, ';');
+    package.push_back({"setup.ini", script, false});
+    Prepare({"Kalvex"}, package);
+    WriteSetupExe(SetupExeBytes(package));
+    std::filesystem::create_directories(scratch.Host("unpacked"));
+    std::optional<uintmax_t> scriptSize;
+    const installer::TUnpackReport report = installer::ExtractPayload(
+        scratch / "dist/Setup.exe", scratch / "unpacked/", [&](const installer::TUnpackProgress& progress) {
+            if (progress.Done > 0 && !scriptSize) {
+                std::error_code error;
+                scriptSize = std::filesystem::file_size(scratch.Host("unpacked/setup.ini"), error);
+            }
+            return true;
+        });
+    EXPECT_TRUE(report.EntryErrors.empty());
+    EXPECT_EQ(scriptSize, script.size()) << "setup.ini when the first entry is done";
+    EXPECT_EQ(report.Unpacked.size(), 7u);
+
+    EXPECT_EQ(RunSilent(), 0) << log;
+    ExpectLogged("Script: \"Script Last\", 6 files");
+    EXPECT_EQ(test::ReadWholeFile(IdePath("Kalvex", "LibraryUser/Last/6.txt")), std::string(60'000, 'g'));
 }
 
 // A record saved nowhere fails a silent run too, with the window's code.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# A package big enough to take a while to unpack (100 MB of random bytes)
-# shows the unpack window within two seconds of launch: the package's
-# caption and title, a bar and "n of N files". Close on it ends Setup.exe
-# with 1602, and the extraction folder is gone.
+# A package big enough to take a while to unpack (400 MB of random bytes:
+# the unpack runs on two threads, and the driver needs the window for about
+# a second) shows the unpack window within two seconds of launch: the
+# package's caption and title, a bar and "n of N files". Close on it ends
+# Setup.exe with 1602, and the extraction folder is gone.
 source "$(dirname "$0")/../harness.sh"
 
 command -v xdotool >/dev/null || fail "xdotool is needed (apt-get install xdotool)"
@@ -10,7 +11,7 @@ command -v xdotool >/dev/null || fail "xdotool is needed (apt-get install xdotoo
 make_ide KalvexIDE
 mkdir -p "$work/package"
 lines=()
-for part in 1 2 3 4 5 6 7 8; do
+for part in $(seq 1 32); do
   head -c 12500000 /dev/urandom >"$work/package/Part$part.bin"
   lines+=("Part$part.bin => \$LIBRARY_USER\$\\Big\\Part$part.bin")
 done
