@@ -51,8 +51,9 @@ struct TOutcomes {
     std::vector<std::u16string> Errors;    // "name: reason" of an entry left out
 };
 
-// One thread's unpacking: its own archive object (an archive reads through
-// one stream) and what it found besides the entries' outcomes.
+// What one thread found besides the entries' outcomes (each thread reads
+// through an archive object of its own: an archive reads through one
+// stream).
 struct TShare {
     int Current = 0;  // the entry being unpacked
     bool NoRoom = false;
